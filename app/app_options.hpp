@@ -1,0 +1,21 @@
+#pragma once
+// What the command line asks of one run of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace glasspin {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = 0;       // 0: run until closed (window) or 120 frames (headless)
+    double seconds = 0;   // simulated seconds, headless
+    std::string screenshot;
+    std::string dataDir;
+    std::optional<std::uint64_t> seed;
+    bool autoplay = false;
+    std::string timeUrl;
+    std::string ads = "on";
+};
+
+}  // namespace glasspin

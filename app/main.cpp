@@ -1,0 +1,154 @@
+// Glasspin: the window or headless shell around the engine.
+#include <SDL.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/app_options.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/headless_driver.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace {
+
+using engine::Color;
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+constexpr Color kBackgroundTop = Color::Hex(0x2B2D6E);
+constexpr Color kBackgroundBottom = Color::Hex(0x4B3F9E);
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/glasspin";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/glasspin";
+    return "glasspin-data";
+}
+
+void RegisterScenes(engine::Engine& e) {
+    // The game's scenes arrive with the start-up; until then the loading scene is empty.
+    e.RegisterScene("Load", [] {});
+}
+
+void DrawFrame(engine::Renderer& r) { r.FillVerticalGradient(kBackgroundTop, kBackgroundBottom); }
+
+int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
+    if (SDL_Init(0) != 0) {
+        engine::Log::Error(std::string("SDL failed to start: ") + SDL_GetError());
+        return 1;
+    }
+    auto renderer = engine::HeadlessRenderer::Create(kWindowWidth, kWindowHeight);
+    if (!renderer) return 1;
+    engine::HeadlessDriver driver(e);
+    int frames = o.frames;
+    if (o.seconds > 0) frames = static_cast<int>(o.seconds / driver.StepSize() + 0.5);
+    bool drawNow = false;
+    int hook = e.AddPhaseHook(engine::Phase::Render, [&] {
+        if (drawNow) DrawFrame(*renderer);
+    });
+    for (int i = 0; i < frames; ++i) {
+        drawNow = !o.screenshot.empty() && i == frames - 1;
+        driver.Step(driver.StepSize());
+    }
+    e.SendApplicationQuit();
+    e.RemovePhaseHook(hook);
+    int rc = 0;
+    if (!o.screenshot.empty()) {
+        if (frames <= 0) DrawFrame(*renderer);
+        rc = renderer->SavePng(o.screenshot) ? 0 : 1;
+        if (rc == 0) engine::Log::Info("Screenshot written to " + o.screenshot);
+    }
+    renderer.reset();
+    SDL_Quit();
+    return rc;
+}
+
+int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        engine::Log::Error(std::string("SDL failed to start: ") + SDL_GetError());
+        return 1;
+    }
+    auto renderer = engine::WindowRenderer::Open("Glasspin", kWindowWidth, kWindowHeight);
+    if (!renderer) {
+        engine::Log::Error("No window could be opened; try --headless");
+        SDL_Quit();
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    e.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    int hook = e.AddPhaseHook(engine::Phase::Render, [&] { DrawFrame(*renderer); });
+
+    auto last = Clock::now();
+    bool running = true;
+    std::int64_t framesLeft = o.frames > 0 ? o.frames : -1;
+    while (running && framesLeft != 0) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_QUIT) running = false;
+            if (ev.type == SDL_WINDOWEVENT) {
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer->SyncSize();
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) e.SendApplicationPause(true);
+                if (ev.window.event == SDL_WINDOWEVENT_RESTORED) e.SendApplicationPause(false);
+            }
+        }
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        e.Frame(dt);
+        if (framesLeft > 0 && --framesLeft == 0 && !o.screenshot.empty()) renderer->SavePng(o.screenshot);
+        renderer->Present();
+        // Pace to the target frame rate; the present may already wait for vsync.
+        if (e.targetFrameRate() > 0) {
+            auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(1.0 / e.targetFrameRate()));
+            std::this_thread::sleep_until(frameEnd);
+        }
+    }
+    e.SendApplicationQuit();
+    e.RemovePhaseHook(hook);
+    renderer.reset();
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    glasspin::AppOptions o;
+    CLI::App cli{"Glasspin: tap the screws off the glass plates into their colour boxes."};
+    cli.add_flag("--headless", o.headless, "Run without a window or sound, at a fixed time step");
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after this many simulated seconds (headless)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG to this file");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the save database and logs");
+    cli.add_option("--seed", o.seed, "Seed of the game's random source");
+    cli.add_flag("--autoplay", o.autoplay, "Let a bot play the screw levels");
+    cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
+    cli.add_option("--ads", o.ads, "Simulated ads: on, off or nofill")
+        ->check(CLI::IsMember({"on", "off", "nofill"}));
+    CLI11_PARSE(cli, argc, argv);
+
+    if (o.headless && o.frames == 0 && o.seconds == 0) o.frames = 120;
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (ec) {
+        engine::Log::Error("Data folder " + o.dataDir + " cannot be made: " + ec.message());
+        return 1;
+    }
+    engine::Log::OpenFile(o.dataDir);
+    if (o.seed) engine::Random::Shared().Seed(*o.seed);
+
+    engine::Engine e;
+    RegisterScenes(e);
+    e.LoadScene("Load");
+    return o.headless ? RunHeadless(e, o) : RunWindow(e, o);
+}

@@ -1,0 +1,288 @@
+#include "engine/core/object.hpp"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+// ---- Object ----
+
+void Object::Destroy(Object* object, float delay) {
+    if (object && Engine::Exists()) Engine::Current().RequestDestroy(object, delay);
+}
+
+void Object::DestroyImmediate(Object* object) {
+    if (!object || object->IsDestroyed() || !Engine::Exists()) return;
+    Engine& e = Engine::Current();
+    e.DestroyNow(object);
+    if (!e.InFrame()) e.FinalizeDestroyed();
+}
+
+// ---- Transform ----
+
+Transform* Transform::Parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    Vector3 v = LocalRotation() * Vector3::Scale(localScale_, p) + localPosition_;
+    Transform* parent = Parent();
+    return parent ? parent->TransformPoint(v) : v;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Transform* parent = Parent();
+    Vector3 v = parent ? parent->InverseTransformPoint(world) : world;
+    v = LocalRotation().Inverse() * (v - localPosition_);
+    auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
+}
+
+Vector3 Transform::Position() const {
+    Transform* parent = Parent();
+    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    Transform* parent = Parent();
+    localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const {
+    Transform* parent = Parent();
+    return parent ? parent->Rotation() * LocalRotation() : LocalRotation();
+}
+
+void Transform::SetRotation(Quaternion world) {
+    Transform* parent = Parent();
+    SetLocalRotation(parent ? parent->Rotation().Inverse() * world : world);
+}
+
+Vector3 Transform::LossyScale() const {
+    Transform* parent = Parent();
+    return parent ? Vector3::Scale(parent->LossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    owner_.SetParent(parent ? &parent->owner_ : nullptr, worldPositionStays);
+}
+
+int Transform::ChildCount() const { return static_cast<int>(owner_.children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return &owner_.children_[static_cast<std::size_t>(index)]->transform_;
+}
+
+namespace {
+std::vector<GameObject*>* SiblingList(GameObject& go) {
+    if (go.Parent()) return const_cast<std::vector<GameObject*>*>(&go.Parent()->Children());
+    return nullptr;
+}
+}  // namespace
+
+int Transform::GetSiblingIndex() const {
+    std::vector<GameObject*>* list = SiblingList(owner_);
+    if (!list && owner_.scene_) list = &owner_.scene_->roots_;
+    if (!list) return 0;
+    auto it = std::find(list->begin(), list->end(), &owner_);
+    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    std::vector<GameObject*>* list = SiblingList(owner_);
+    if (!list && owner_.scene_) list = &owner_.scene_->roots_;
+    if (!list) return;
+    auto it = std::find(list->begin(), list->end(), &owner_);
+    if (it == list->end()) return;
+    list->erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list->size()));
+    list->insert(list->begin() + index, &owner_);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* at = this;
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (GameObject* c : at->owner_.children_)
+            if (c->name == part) { next = &c->transform_; break; }
+        at = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(at);
+}
+
+// ---- GameObject ----
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    return Engine::Current().NewObject(std::move(name), parent);
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_ || IsDestroyed()) return;
+    bool was = ActiveInHierarchy();
+    activeSelf_ = active;
+    PropagateActive(was);
+}
+
+void GameObject::PropagateActive(bool wasActive) {
+    bool now = ActiveInHierarchy();
+    if (now == wasActive) return;
+    Engine& e = Engine::Current();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->IsDestroyed()) continue;
+        if (now) e.ActivateComponent(c);
+        else e.DeactivateComponent(c);
+    }
+    std::vector<GameObject*> children = children_;
+    for (GameObject* c : children)
+        if (!c->IsDestroyed()) c->PropagateActive(wasActive && c->activeSelf_);
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this || IsDestroyed()) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) {
+            Log::Error("SetParent refused: the new parent is a child of " + name);
+            return;
+        }
+    Vector3 pos = transform_.Position();
+    Quaternion rot = transform_.Rotation();
+    Vector3 scale = transform_.LossyScale();
+    bool was = ActiveInHierarchy();
+
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    } else if (scene_) {
+        Engine::Current().RemoveRoot(this);
+    }
+    parent_ = parent;
+    Scene* newScene = parent ? parent->scene_ : (scene_ ? scene_ : &Engine::Current().ActiveScene());
+    if (parent) parent->children_.push_back(this);
+    else newScene->roots_.push_back(this);
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->scene_ = newScene;
+        for (GameObject* c : g->children_) stack.push_back(c);
+    }
+    if (worldPositionStays) {
+        transform_.SetPosition(pos);
+        transform_.SetRotation(rot);
+        Vector3 ps = parent ? parent->transform_.LossyScale() : Vector3::One();
+        auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+        transform_.SetLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
+    }
+    PropagateActive(was);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    Engine& e = Engine::Current();
+    e.Register(raw);
+    if (ActiveInHierarchy()) e.ActivateComponent(raw);
+}
+
+// ---- Component ----
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!gameObject_ || IsDestroyed() || !gameObject_->ActiveInHierarchy()) return;
+    Engine& e = Engine::Current();
+    if (enabled) {
+        e.ActivateComponent(this);
+    } else if (enabledCalled_) {
+        enabledCalled_ = false;
+        try {
+            OnDisable();
+        } catch (const std::exception& ex) {
+            Log::Error(TypeName() + ".OnDisable threw: " + ex.what());
+        }
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Current().StartRoutine(this, std::move(routine)); }
+
+void Component::StopRoutine(const RoutineHandle& routine) {
+    if (routine.State()) routine.State()->stopRequested = true;
+}
+
+void Component::StopAllRoutines() { Engine::Current().StopRoutines(this); }
+
+void Component::RegisterInvoke(const std::string& name, std::function<void()> action) {
+    if (!invokables_) invokables_ = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
+    (*invokables_)[name] = std::move(action);
+}
+
+void Component::Invoke(const std::string& name, float delay) { InvokeRepeating(name, delay, -1.0f); }
+
+void Component::InvokeRepeating(const std::string& name, float delay, float repeatRate) {
+    if (!invokables_ || !invokables_->count(name)) {
+        Log::Error("Invoke: " + TypeName() + " has no method named " + name);
+        return;
+    }
+    if (repeatRate == 0.0f) {
+        Log::Error("InvokeRepeating: the repeat rate of " + name + " must be above 0");
+        return;
+    }
+    Engine& e = Engine::Current();
+    e.invokes_.push_back({this, Token(), name, e.time() + std::max(0.0f, delay), repeatRate, e.frameCount(), false});
+}
+
+void Component::CancelInvoke(const std::string& name) {
+    for (auto& i : Engine::Current().invokes_)
+        if (i.owner == this && i.name == name) i.cancelled = true;
+}
+
+void Component::CancelInvoke() {
+    for (auto& i : Engine::Current().invokes_)
+        if (i.owner == this) i.cancelled = true;
+}
+
+bool Component::IsInvoking(const std::string& name) const {
+    for (auto& i : Engine::Current().invokes_)
+        if (i.owner == this && !i.cancelled && i.ownerToken->alive && i.name == name) return true;
+    return false;
+}
+
+bool Component::IsInvoking() const {
+    for (auto& i : Engine::Current().invokes_)
+        if (i.owner == this && !i.cancelled && i.ownerToken->alive) return true;
+    return false;
+}
+
+std::string Component::TypeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return out;
+}
+
+}  // namespace engine
