@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
+#include "engine/core/main_thread.hpp"
 
 namespace engine {
 namespace {
@@ -73,6 +74,7 @@ void Engine::Frame(double unscaledDelta) {
     unscaledTime_ += unscaledDeltaTime_;
     time_ += deltaTime_;
 
+    MainThread::Drain();
     RunHooks(Phase::Input);
     RunHooks(Phase::Physics);
     RunStarts();
