@@ -6,6 +6,10 @@
 #include "engine/core/log.hpp"
 
 namespace engine {
+namespace {
+// Fixed steps add up with rounding error; a wait of 12 steps must end on the 12th.
+constexpr double kTimeSlack = 1e-9;
+}  // namespace
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -28,8 +32,8 @@ bool Routine::Tick(Handle h, bool endOfFramePhase) {
         case WaitKind::None: ready = !endOfFramePhase; break;
         case WaitKind::NextFrame: ready = !endOfFramePhase && later; break;
         case WaitKind::EndOfFrame: ready = endOfFramePhase && frame >= w.frame; break;
-        case WaitKind::Seconds: ready = !endOfFramePhase && later && detail::RoutineTime() >= w.target; break;
-        case WaitKind::RealSeconds: ready = !endOfFramePhase && later && detail::RoutineRealTime() >= w.target; break;
+        case WaitKind::Seconds: ready = !endOfFramePhase && later && detail::RoutineTime() >= w.target - kTimeSlack; break;
+        case WaitKind::RealSeconds: ready = !endOfFramePhase && later && detail::RoutineRealTime() >= w.target - kTimeSlack; break;
         case WaitKind::Until: ready = !endOfFramePhase && later && (!w.predicate || w.predicate()); break;
         case WaitKind::Frames: ready = !endOfFramePhase && frame >= w.frame; break;
         case WaitKind::Nested: ready = Tick(Handle::from_address(w.nested.address()), endOfFramePhase); break;

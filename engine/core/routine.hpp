@@ -4,6 +4,9 @@
 //
 //   Routine Blink() { while (true) { co_await Seconds(0.5f); Toggle(); } }
 //   StartRoutine(Blink());
+//
+// Pass a routine's state as parameters (they are copied into the coroutine). Never start one from a
+// lambda with captures called as a temporary: the captures die with the closure at the end of the call.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
