@@ -126,7 +126,7 @@ DateTime DateTime::UtcToLocal(DateTime utc) { return FromSystemLocal(ToSystemFro
 
 std::string DateTime::ToIsoString() const {
     Civil c = CivilOf(ticks_);
-    char buf[40];
+    char buf[64];  // room for any int the compiler thinks a part could hold
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", c.y, c.m, c.d, Hour(), Minute(), Second(),
                   static_cast<long long>(ticks_ % TimeSpan::TicksPerSecond));
     return buf;

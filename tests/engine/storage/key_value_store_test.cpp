@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/storage/key_value_store.hpp"
+#include "tests/engine/storage/storage_test_support.hpp"
+
+using engine::KeyValueStore;
+using storage_test::ErrorLog;
+using storage_test::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A plain SQLite connection, to look at the file behind the store's back.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) { sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr); }
+    ~RawDb() { sqlite3_close_v2(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    // The first column of every row; "<error: ...>" when the statement fails.
+    std::vector<std::string> Column(const char* sql) {
+        std::vector<std::string> rows;
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            rows.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+            rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_DONE) rows.push_back(std::string("<error: ") + sqlite3_errmsg(db_) + ">");
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+    std::string One(const char* sql) {
+        auto rows = Column(sql);
+        return rows.empty() ? "<no row>" : rows.front();
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::shared_ptr<KeyValueStore> OpenOrFail(const fs::path& path) {
+    auto opened = KeyValueStore::Open(path);
+    EXPECT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(opened.error, "");
+    return opened.store;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& file, const std::string& content) {
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+// `size` bytes that start with `tag` and differ from any other tag's content throughout.
+std::string Content(const std::string& tag, size_t size) {
+    std::string s;
+    s.reserve(size);
+    while (s.size() < size) s += tag + std::to_string(s.size()) + ";";
+    s.resize(size);
+    return s;
+}
+
+bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST(KeyValueStore, EveryTypeRoundTripsAcrossCloseAndReopen) {
+    TempFolder folder;
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"zero", 0}, {"negative", -17}, {"min", INT_MIN}, {"max", INT_MAX}};
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"tenth", 0.1f},
+        {"negativeZero", -0.0f},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"largest", std::numeric_limits<float>::max()},
+        {"lowest", std::numeric_limits<float>::lowest()},
+        {"pi", 3.14159265f}};
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"empty", ""},
+        {"text", "hello"},
+        {"unicode", "h\xC3\xA9llo \xE2\x9C\x93 \xE6\x97\xA5\xE6\x9C\xAC"},
+        {"withNul", std::string("a\0b", 3)},
+        {"GameData", Content("{\"save\":", 400 * 1024)}};
+    {
+        auto store = OpenOrFail(folder.path);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->FilePath(), folder.path / KeyValueStore::DefaultFileName);
+        for (auto& [k, v] : ints) store->SetInt(k, v);
+        for (auto& [k, v] : floats) store->SetFloat(k, v);
+        for (auto& [k, v] : strings) store->SetString(k, v);
+        EXPECT_TRUE(store->Save());
+    }
+    auto store = OpenOrFail(folder.path);
+    ASSERT_TRUE(store);
+    for (auto& [k, v] : ints) EXPECT_EQ(store->GetInt(k, 99), v) << k;
+    for (auto& [k, v] : floats) EXPECT_TRUE(SameFloat(store->GetFloat(k, 99.0f), v)) << k << " " << store->GetFloat(k);
+    for (auto& [k, v] : strings) EXPECT_TRUE(store->GetString(k, "missing") == v) << k;
+    EXPECT_EQ(store->GetInt("absent", 5), 5);
+    EXPECT_EQ(store->GetFloat("absent", 2.5f), 2.5f);
+    EXPECT_EQ(store->GetString("absent", "dflt"), "dflt");
+    EXPECT_EQ(RawDb(store->FilePath()).One("PRAGMA journal_mode"), "wal");
+}
+
+TEST(KeyValueStore, OpensAFileOrAFolderAndCreatesMissingFolders) {
+    TempFolder folder;
+    fs::create_directories(folder.path / "dotted.dir");
+    WriteFile(folder.path / "prefs", "");  // an empty file is an empty database
+    struct Case {
+        fs::path given;
+        fs::path file;
+    };
+    const std::vector<Case> cases = {
+        {folder.path / "a" / "b" / "save.db", folder.path / "a" / "b" / "save.db"},
+        {folder.path / "new" / "data", folder.path / "new" / "data" / KeyValueStore::DefaultFileName},
+        {folder.path / "dotted.dir", folder.path / "dotted.dir" / KeyValueStore::DefaultFileName},  // exists
+        {folder.path / "prefs", folder.path / "prefs"},                                             // exists
+    };
+    for (const Case& c : cases) {
+        auto store = OpenOrFail(c.given);
+        ASSERT_TRUE(store) << c.given;
+        EXPECT_EQ(store->FilePath(), c.file);
+        store->SetInt("k", 1);
+        EXPECT_TRUE(store->Save());
+        EXPECT_TRUE(fs::is_regular_file(c.file)) << c.file;
+    }
+}
+
+TEST(KeyValueStore, HasAndDeleteReachTheFileWithTheNextSave) {
+    TempFolder folder;
+    {
+        auto store = OpenOrFail(folder.path);
+        ASSERT_TRUE(store);
+        store->SetInt("a", 1);
+        store->SetFloat("b", 2.0f);
+        store->SetString("c", "three");
+        EXPECT_TRUE(store->HasKey("a") && store->HasKey("b") && store->HasKey("c"));
+        EXPECT_FALSE(store->HasKey("d"));
+        ASSERT_TRUE(store->Save());
+        store->DeleteKey("a");
+        store->DeleteKey("never there");
+        EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_EQ(store->GetInt("a", -1), -1);
+        ASSERT_TRUE(store->Save());
+    }
+    {
+        auto store = OpenOrFail(folder.path);
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_TRUE(store->HasKey("b"));
+        EXPECT_EQ(store->GetString("c"), "three");
+        store->DeleteAll();
+        EXPECT_FALSE(store->HasKey("b") || store->HasKey("c"));
+        store->SetInt("d", 4);  // set after DeleteAll, in the same save
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = OpenOrFail(folder.path);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("b") || store->HasKey("c"));
+    EXPECT_EQ(store->GetInt("d"), 4);
+    EXPECT_EQ(RawDb(store->FilePath()).Column("SELECT key FROM prefs"), std::vector<std::string>{"d"});
+}
+
+TEST(KeyValueStore, ReadingAValueAsAnotherTypeGivesTheDefault) {
+    TempFolder folder;
+    auto check = [](KeyValueStore& store) {
+        EXPECT_EQ(store.GetInt("int", -1), 7);
+        EXPECT_EQ(store.GetFloat("int", -1.0f), -1.0f);
+        EXPECT_EQ(store.GetString("int", "dflt"), "dflt");
+        EXPECT_EQ(store.GetFloat("float", -1.0f), 2.5f);
+        EXPECT_EQ(store.GetInt("float", -1), -1);
+        EXPECT_EQ(store.GetString("float", "dflt"), "dflt");
+        EXPECT_EQ(store.GetString("string", "dflt"), "12");
+        EXPECT_EQ(store.GetInt("string", -1), -1);
+        EXPECT_EQ(store.GetFloat("string", -1.0f), -1.0f);
+        EXPECT_EQ(store.GetFloat("wholeFloat", -1.0f), 3.0f);
+        EXPECT_EQ(store.GetInt("wholeFloat", -1), -1);
+        EXPECT_EQ(store.GetString("retyped", "dflt"), "now text");
+        EXPECT_EQ(store.GetInt("retyped", -1), -1);
+        for (const char* key : {"int", "float", "string", "wholeFloat", "retyped"}) EXPECT_TRUE(store.HasKey(key)) << key;
+    };
+    {
+        auto store = OpenOrFail(folder.path);
+        ASSERT_TRUE(store);
+        store->SetInt("int", 7);
+        store->SetFloat("float", 2.5f);
+        store->SetString("string", "12");
+        store->SetFloat("wholeFloat", 3.0f);
+        store->SetInt("retyped", 5);
+        store->SetString("retyped", "now text");
+        check(*store);
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = OpenOrFail(folder.path);
+    ASSERT_TRUE(store);
+    check(*store);
+}
+
+TEST(KeyValueStore, ChangesReachTheFileOnlyWhenSaved) {
+    TempFolder folder;
+    fs::path file;
+    {
+        auto store = OpenOrFail(folder.path);
+        ASSERT_TRUE(store);
+        file = store->FilePath();
+        EXPECT_FALSE(store->HasUnsavedChanges());
+        store->SetInt("a", 1);
+        EXPECT_TRUE(store->HasUnsavedChanges());
+        EXPECT_EQ(RawDb(file).One("SELECT count(*) FROM prefs"), "0");
+        ASSERT_TRUE(store->Save());
+        EXPECT_FALSE(store->HasUnsavedChanges());
+        EXPECT_EQ(RawDb(file).One("SELECT value FROM prefs WHERE key = 'a'"), "1");
+        store->SetInt("a", 2);
+        EXPECT_EQ(RawDb(file).One("SELECT value FROM prefs WHERE key = 'a'"), "1");
+    }  // closing saves what is pending
+    EXPECT_EQ(RawDb(file).One("SELECT value FROM prefs WHERE key = 'a'"), "2");
+}
+
+TEST(KeyValueStore, KeysAndValuesThatLookLikeSqlAreStoredAsText) {
+    TempFolder folder;
+    const std::vector<std::string> texts = {
+        "x'); DROP TABLE prefs; --",
+        "\"double\" 'single' `back`",
+        "'; DELETE FROM prefs WHERE '1'='1",
+        "%_* ? ?1 :name @p $v",
+    };
+    {
+        auto store = OpenOrFail(folder.path);
+        ASSERT_TRUE(store);
+        for (const std::string& t : texts) store->SetString(t, t + " value");
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = OpenOrFail(folder.path);
+    ASSERT_TRUE(store);
+    for (const std::string& t : texts) EXPECT_EQ(store->GetString(t), t + " value");
+    auto keys = RawDb(store->FilePath()).Column("SELECT key FROM prefs");
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), std::set<std::string>(texts.begin(), texts.end()));
+}
+
+TEST(KeyValueStore, AFileThatIsNotADatabaseIsMovedAsideAndANewOneStarts) {
+    struct Case {
+        const char* name;
+        // Makes the broken file at `file` and returns its bytes.
+        std::string (*make)(const fs::path& file);
+    };
+    const std::vector<Case> cases = {
+        {"text file",
+         [](const fs::path& file) {
+             std::string text;
+             for (int i = 0; i < 300; ++i) text += "this is not a database\n";
+             WriteFile(file, text);
+             return text;
+         }},
+        {"damaged table page",
+         [](const fs::path& file) {
+             {
+                 auto store = OpenOrFail(file);
+                 for (int i = 0; i < 50; ++i) store->SetString("key" + std::to_string(i), Content("v", 200));
+                 store->Save();
+             }
+             std::string bytes = ReadFile(file);
+             EXPECT_GT(bytes.size(), 8192u);
+             for (size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+             WriteFile(file, bytes);
+             return bytes;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        fs::path file = folder.path / "prefs.db";
+        std::string broken = c.make(file);
+        ErrorLog errors;
+        {
+            auto opened = KeyValueStore::Open(file);
+            ASSERT_TRUE(opened.store) << opened.error;
+            EXPECT_NE(opened.error, "");
+            ASSERT_EQ(errors.lines.size(), 1u);
+            EXPECT_EQ(errors.lines[0], opened.error);
+            EXPECT_NE(opened.error.find(opened.movedAside.string()), std::string::npos) << opened.error;
+            EXPECT_EQ(opened.movedAside.parent_path(), folder.path);
+            EXPECT_EQ(ReadFile(opened.movedAside), broken);  // kept, byte for byte
+            EXPECT_FALSE(opened.store->HasKey("key0"));
+            opened.store->SetString("fresh", "start");
+            EXPECT_TRUE(opened.store->Save());
+        }
+        auto store = OpenOrFail(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetString("fresh"), "start");
+        EXPECT_EQ(errors.lines.size(), 1u);
+    }
+}
+
+TEST(KeyValueStore, AFolderThatCannotBeMadeIsReportedWithoutAStore) {
+    TempFolder folder;
+    WriteFile(folder.path / "blocker", "a file where a folder should be");
+    ErrorLog errors;
+    for (const fs::path& path : {folder.path / "blocker" / "data", folder.path / "blocker" / "data" / "save.db", fs::path()}) {
+        auto opened = KeyValueStore::Open(path);
+        EXPECT_FALSE(opened) << path;
+        EXPECT_FALSE(opened.store);
+        EXPECT_NE(opened.error, "");
+    }
+    EXPECT_EQ(errors.lines.size(), 3u);
+    EXPECT_EQ(ReadFile(folder.path / "blocker"), "a file where a folder should be");
+}
+
+TEST(KeyValueStore, AnInMemoryStoreWorksWithoutAFile) {
+    auto store = KeyValueStore::CreateInMemory();
+    EXPECT_TRUE(store->FilePath().empty());
+    store->SetInt("i", 3);
+    store->SetFloat("f", 0.5f);
+    store->SetString("s", "text");
+    EXPECT_EQ(store->GetInt("i"), 3);
+    EXPECT_EQ(store->GetFloat("f"), 0.5f);
+    EXPECT_EQ(store->GetString("s"), "text");
+    EXPECT_EQ(store->GetString("i", "d"), "d");
+    EXPECT_TRUE(store->Save());
+    store->DeleteKey("i");
+    EXPECT_FALSE(store->HasKey("i"));
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("s"));
+    EXPECT_TRUE(store->Save());
+}
+
+// A child process saves a large value in a tight loop, alternating two known contents, and is
+// killed at some moment; the database must be intact and hold one of the two contents.
+TEST(KeyValueStore, AProcessKilledDuringASaveLeavesTheOldOrTheNewValue) {
+    TempFolder folder;
+    const fs::path file = folder.path / "prefs.db";
+    const std::string first = Content("first", 1024 * 1024);
+    const std::string second = Content("second", 1024 * 1024);
+    {
+        auto store = OpenOrFail(file);
+        ASSERT_TRUE(store);
+        store->SetString("GameData", first);
+        store->SetInt("other", 0);
+        ASSERT_TRUE(store->Save());
+    }
+    // A save of 1 MB takes a few milliseconds: the kills are spread over about one save.
+    std::set<std::string> seen;
+    for (int round = 0; round < 12; ++round) {
+        const auto delay = std::chrono::microseconds(round * 850);
+        SCOPED_TRACE("killed " + std::to_string(delay.count()) + " us after its second save");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            auto opened = KeyValueStore::Open(file);
+            if (!opened.store) _exit(2);
+            for (long i = 1;; ++i) {
+                opened.store->SetString("GameData", i % 2 ? second : first);
+                opened.store->SetInt("other", static_cast<int>(i));
+                if (!opened.store->Save()) _exit(3);
+                if (i == 2 && write(ready[1], "r", 1) != 1) _exit(4);
+            }
+        }
+        close(ready[1]);
+        char signal = 0;
+        bool childReady = read(ready[0], &signal, 1) == 1;
+        close(ready[0]);
+        if (childReady) std::this_thread::sleep_for(delay);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(childReady) << "the child stopped before its second save, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+        EXPECT_EQ(RawDb(file).One("PRAGMA integrity_check"), "ok");
+        auto store = OpenOrFail(file);
+        ASSERT_TRUE(store);
+        std::string value = store->GetString("GameData");
+        EXPECT_TRUE(value == first || value == second) << "a value of " << value.size() << " bytes starting "
+                                                        << value.substr(0, 20);
+        // Both keys were written in the same save: they belong together.
+        EXPECT_EQ(store->GetInt("other", -1) % 2 == 1, value == second);
+        seen.insert(value.substr(0, 6));
+    }
+    RecordProperty("contents_seen", static_cast<int>(seen.size()));
+}
