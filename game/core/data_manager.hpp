@@ -1,0 +1,84 @@
+#pragma once
+// Owner of the player record. It loads the record once at start-up (with the new-day and
+// new-month resets and the climb's offline credit), writes it on the save occasions, and changes
+// coins, tickets and boosters through change methods that refuse a negative total, raise the
+// change event and report to analytics. Every other field is read and written directly:
+//
+//     GameData& data = DataManager::Ins()->gameData;
+//
+// Nothing is saved by a change; it goes out with the next save occasion (pause, quit, before
+// every scene load, and the named occasions that call SaveData).
+#include <string>
+#include <string_view>
+
+#include "game/core/event.hpp"
+#include "game/core/game_data.hpp"
+#include "game/core/singleton.hpp"
+
+namespace glasspin {
+
+class DataManager : public Singleton<DataManager> {
+public:
+    // The key-value entry that holds the record's JSON text.
+    static constexpr std::string_view Key = "GameData";
+    // An unreadable stored record is kept under this prefix followed by the time it was found.
+    static constexpr std::string_view UnreadablePrefix = "GameData_unreadable_";
+
+    // The record. Until LoadData it holds a new record's values, and it is never saved before.
+    GameData gameData;
+    // The main level and the day of the month of the game being played; not saved.
+    int playingLevelindex = 0;
+    int dailyChallengeDay = 0;
+
+    Event<> CoinAmountChanged;
+    Event<> TicketAmountChanged;
+    Event<> ExtraHoleAmountChanged;
+    Event<> BreakGlassAmountChanged;
+    Event<> DualBoxAmountChanged;
+    Event<> FreezeTimeAmountChanged;
+    Event<> MagnetAmountChanged;
+
+    bool IsLoaded() const { return isLoaded; }
+
+    // Once, at start-up. Later calls do nothing: loading again would credit the offline time
+    // twice and throw away what changed since.
+    void LoadData();
+    // Writes the record and asks the store to put it on disk. Before LoadData it writes
+    // nothing. False when the write failed (logged; the next occasion tries again).
+    bool SaveData();
+
+    // Each returns whether the change was taken. A change that would leave a negative total is
+    // refused (logged, no event); the analytics report goes out either way.
+    // Coins report only when `place` is given.
+    bool ChangeCoinAmount(int amount, std::string_view place = {}, std::string_view item_name = {});
+    // Tickets report nothing.
+    bool ChangeTicketAmount(int amount, std::string_view place = {});
+    bool ChangeExtraHoleAmount(int amount, std::string_view place = {});
+    bool ChangeHammerAmount(int amount, std::string_view place = {});
+    bool ChangeDoubleToolboxAmount(int amount, std::string_view place = {});
+    bool ChangeFreezeTimeAmount(int amount, std::string_view place = {});
+    bool ChangeMagnetAmount(int amount, std::string_view place = {});
+
+    // A main level ended: during a climb session its result is queued for the climb.
+    void OnEndLevel(bool isWin);
+    // Clears the climb session's state.
+    void ResetClimbEventData();
+
+protected:
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    // The record a first start gets: one false flag per feature configured now.
+    static GameData NewRecord();
+    // Keeps an unreadable stored text under a key of its own, which nothing overwrites.
+    static void KeepUnreadable(const std::string& text);
+    static bool ChangeAmount(int& field, int amount, const Event<>& changed);
+    bool ChangeBooster(int GameData::*field, int amount, const Event<>& changed, std::string_view booster,
+                       std::string_view place);
+    void ApplyStartOfRun();
+
+    bool isLoaded = false;
+};
+
+}  // namespace glasspin
