@@ -1,0 +1,167 @@
+// Steady frames make no heap allocation. This file replaces the global operator new and delete of
+// the whole test program with malloc-based ones that count calls while `gCounting` is on; they are
+// plain malloc/free otherwise (AddressSanitizer still checks them, through malloc).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "tween_fixture.hpp"
+
+namespace {
+
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+std::atomic<std::size_t> gSizes[8];
+
+void Count(std::size_t n) {
+    if (!gCounting.load(std::memory_order_relaxed)) return;
+    const long i = gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (i < 8) gSizes[i].store(n, std::memory_order_relaxed);
+}
+
+void* Allocate(std::size_t n) {
+    Count(n);
+    return std::malloc(n ? n : 1);
+}
+
+void* AllocateAligned(std::size_t n, std::align_val_t align) {
+    Count(n);
+    const std::size_t a = static_cast<std::size_t>(align);
+    return std::aligned_alloc(a, (n + a - 1) / a * a);
+}
+
+}  // namespace
+
+// These pair malloc with free on purpose; GCC cannot see that through inlined new/delete.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t n) {
+    if (void* p = Allocate(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    if (void* p = Allocate(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    if (void* p = AllocateAligned(n, a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    if (void* p = AllocateAligned(n, a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+// Moves itself a little every frame.
+class Mover : public Component {
+public:
+    float speed = 0.5f;
+    float glow = 0;
+    void Update() override {
+        Vector3 p = transform().LocalPosition();
+        p.x += speed * Time::deltaTime();
+        transform().SetLocalPosition(p);
+    }
+};
+
+// Makes a short tween and a delayed call every frame: a steady pattern of new tweens.
+class Spawner : public Component {
+public:
+    int done = 0;
+    int calls = 0;
+    void Update() override {
+        Tween::MoveZ(transform(), static_cast<float>(Time::frameCount() % 7), 0.05f).OnComplete([this] { ++done; });
+        Tween::DelayedCall(0.03f, [this] { ++calls; });
+    }
+};
+
+long CountAllocations(HeadlessDriver& driver, int frames) {
+    gAllocations = 0;
+    gCounting = true;
+    driver.RunFrames(frames);
+    gCounting = false;
+    return gAllocations.load();
+}
+
+std::string FirstSizes(long n) {
+    std::string s;
+    for (long i = 0; i < n && i < 8; ++i) s += std::to_string(gSizes[i].load()) + " ";
+    return s;
+}
+
+}  // namespace
+
+TEST(SteadyFrames, MakeNoHeapAllocation) {
+    Engine engine;
+    HeadlessDriver driver(engine, 1.0 / 120.0);
+    std::vector<Mover*> movers;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* g = GameObject::Create("mover");
+        movers.push_back(g->AddComponent<Mover>());
+    }
+    int ticks = 0;
+    for (int i = 0; i < 200; ++i) {
+        Mover* m = movers[static_cast<std::size_t>(i)];
+        Transform& t = m->transform();
+        const float d = 0.3f + 0.01f * static_cast<float>(i % 17);
+        switch (i % 6) {
+            case 0: Tween::LocalMoveY(t, 2, d).SetLoops(-1, LoopType::Yoyo); break;
+            case 1: Tween::Scale(t, 1.5f, d).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
+            case 2: Tween::Rotate(t, {0, 0, 720}, d, RotateMode::FastBeyond360).SetLoops(-1, LoopType::Yoyo); break;
+            case 3:
+                Tween::To([m] { return m->glow; }, [m](float v) { m->glow = v; }, 1.0f, d)
+                    .SetTarget(m)
+                    .SetLoops(-1, LoopType::Yoyo)
+                    .OnUpdate([&ticks] { ++ticks; });
+                break;
+            case 4: Tween::Jump(t, {0, 0, 3}, 1.0f, 2, d).SetRelative().SetLoops(-1, LoopType::Yoyo); break;
+            case 5: Tween::Path(t, {{1, 1, 0}, {2, 0, 1}, {3, 1, 0}}, d).SetRelative().SetLoops(-1, LoopType::Yoyo); break;
+        }
+    }
+    int beats = 0;
+    Tween::Sequence()
+        .Append(Tween::LocalRotate(movers[0]->transform(), {0, 90, 0}, 0.2f))
+        .AppendCallback([&beats] { ++beats; })
+        .Join(Tween::Scale(movers[1]->transform(), 2.0f, 0.2f))
+        .AppendInterval(0.1f)
+        .SetLoops(-1, LoopType::Yoyo);
+    auto* spawner = GameObject::Create("spawner")->AddComponent<Spawner>();
+
+    driver.RunFrames(240);  // warm up: pools and lists reach their steady size
+    const long allocations = CountAllocations(driver, 240);
+    EXPECT_EQ(allocations, 0) << "sizes of the first allocations: " << FirstSizes(allocations);
+
+    // The frames did run everything.
+    EXPECT_GT(ticks, 0);
+    EXPECT_GT(beats, 0);
+    EXPECT_GT(spawner->done, 400);
+    EXPECT_GT(spawner->calls, 400);
+    EXPECT_GT(movers[5]->transform().LocalPosition().x, 1.0f);
+    EXPECT_GE(Tween::ActiveCount(), 201);
+}
