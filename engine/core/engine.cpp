@@ -119,24 +119,29 @@ void Engine::SendApplicationQuit() {
 
 int Engine::AddPhaseHook(Phase phase, std::function<void()> hook) {
     int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(hook)}));
     return id;
 }
 
 void Engine::RemovePhaseHook(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
-                 hooks_.end());
+    for (auto& h : hooks_)
+        if (h->id == id) h->removed = true;
+    // A hook may remove itself while it runs; its function is dropped once no pass is running.
+    if (hookDepth_ == 0) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
 void Engine::RunHooks(Phase phase) {
+    ++hookDepth_;
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase) continue;
+        Hook& h = *hooks_[i];
+        if (h.phase != phase || h.removed) continue;
         try {
-            hooks_[i].fn();
+            h.fn();
         } catch (const std::exception& e) {
             Log::Error(std::string("Engine system threw: ") + e.what());
         }
     }
+    if (--hookDepth_ == 0) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
 void Engine::RunStarts() {
@@ -293,10 +298,10 @@ void Engine::ProcessDestroyQueue() {
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.token || !d.token->alive; });
     // OnDestroy may destroy more; keep going until nothing is left.
     while (!destroyQueue_.empty()) {
-        std::vector<Object*> batch;
-        batch.swap(destroyQueue_);
-        for (Object* o : batch)
+        destroyBatch_.swap(destroyQueue_);
+        for (Object* o : destroyBatch_)
             if (!o->IsDestroyed()) DestroyNow(o);
+        destroyBatch_.clear();
     }
 }
 

@@ -158,6 +158,7 @@ private:
         int id;
         Phase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
 
     GameObject* NewObject(std::string name, GameObject* parent);
@@ -194,8 +195,11 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
-    std::vector<Hook> hooks_;
+    // Boxed so a hook that adds another does not move the function that is running.
+    std::vector<std::unique_ptr<Hook>> hooks_;
     int nextHookId_ = 1;
+    int hookDepth_ = 0;
+    std::vector<Object*> destroyBatch_;
     bool behavioursDirty_ = false;
 
     std::unique_ptr<Scene> activeScene_;

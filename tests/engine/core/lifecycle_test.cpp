@@ -194,3 +194,18 @@ TEST_F(EngineFixture, SiblingOrderCanBeChanged) {
     EXPECT_EQ(b->transform().GetSiblingIndex(), 1);
     EXPECT_EQ(p->transform().GetChild(2), &c->transform());
 }
+
+TEST_F(EngineFixture, PhaseHookMayAddAndRemoveHooksWhileRunning) {
+    std::vector<std::string> calls;
+    int self = 0;
+    self = engine.AddPhaseHook(Phase::Input, [&] {
+        calls.push_back("first");
+        // Enough new hooks to make the list grow while this one is still running.
+        for (int i = 0; i < 64; ++i) engine.AddPhaseHook(Phase::Render, [] {});
+        engine.AddPhaseHook(Phase::Input, [&] { calls.push_back("added"); });
+        engine.RemovePhaseHook(self);
+        calls.push_back("after remove:" + std::to_string(self));
+    });
+    driver.RunFrames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "after remove:" + std::to_string(self), "added", "added"}));
+}
