@@ -14,7 +14,14 @@
 #include "engine/core/headless_driver.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/platform/analytics_service.hpp"
+#include "engine/platform/attribution_service.hpp"
+#include "engine/platform/remote_config_service.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/storage/key_value_store.hpp"
+#include "engine/storage/player_prefs.hpp"
+#include "game/core/game_loader.hpp"
+#include "game/core/time_fetcher.hpp"
 
 namespace {
 
@@ -31,10 +38,28 @@ std::string DefaultDataDir() {
     return "glasspin-data";
 }
 
-void RegisterScenes(engine::Engine& e) {
-    // The game's scenes arrive with the start-up; until then the loading scene is empty.
-    e.RegisterScene("Load", [] {});
+std::string ContentDir() {
+    if (const char* env = std::getenv("GLASSPIN_CONTENT_DIR"); env && *env) return env;
+    return GLASSPIN_CONTENT_DIR;
 }
+
+// Everything outside the engine that the services write to or read from.
+bool ConnectServices(const glasspin::AppOptions& o) {
+    auto opened = engine::KeyValueStore::Open(std::filesystem::path(o.dataDir) / "glasspin.db");
+    if (!opened.store) {
+        engine::Log::Error("The save database cannot be opened: " + opened.error);
+        return false;
+    }
+    engine::PlayerPrefs::Install(opened.store);
+    const engine::PlatformFolders folders{o.dataDir, ContentDir()};
+    engine::AnalyticsService::Instance().Configure(folders);
+    engine::RemoteConfigService::Instance().Configure(folders);
+    engine::AttributionService::Instance().Configure(folders);
+    if (!o.timeUrl.empty()) glasspin::TimeFetcher::SetTimeUrl(o.timeUrl);
+    return true;
+}
+
+void RegisterScenes(engine::Engine& e) { e.RegisterScene("Load", glasspin::BuildLoadScene); }
 
 void DrawFrame(engine::Renderer& r) { r.FillVerticalGradient(kBackgroundTop, kBackgroundBottom); }
 
@@ -147,8 +172,16 @@ int main(int argc, char** argv) {
     engine::Log::OpenFile(o.dataDir);
     if (o.seed) engine::Random::Shared().Seed(*o.seed);
 
-    engine::Engine e;
-    RegisterScenes(e);
-    e.LoadScene("Load");
-    return o.headless ? RunHeadless(e, o) : RunWindow(e, o);
+    if (!ConnectServices(o)) return 1;
+
+    int rc = 0;
+    {
+        engine::Engine e;
+        RegisterScenes(e);
+        e.LoadScene("Load");
+        rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
+    }
+    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Install(nullptr);
+    return rc;
 }

@@ -1,0 +1,69 @@
+#include "game/core/game_loader.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/core/data_manager.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/life_manager.hpp"
+#include "game/core/persistent_object.hpp"
+#include "game/core/services/analytics_manager.hpp"
+#include "game/core/time_fetcher.hpp"
+
+namespace glasspin {
+
+void GameLoader::Start() { StartRoutine(StartUp(this)); }
+
+engine::Routine GameLoader::StartUp(GameLoader* self) {
+    engine::Tween::To([self] { return self->progress; }, [self](float v) { self->progress = v; }, 0.6f, 1.0f)
+        .SetTarget(self);
+    if (self->timeFetcher)
+        self->timeFetcher->FetchTimeFromServer(1.0, [](engine::DateTime start) { GameManager::Ins()->SetStartupTime(start); });
+    co_await engine::Seconds(1.5);
+
+    DataManager::Ins()->LoadData();
+    co_await engine::EndOfFrame();
+    co_await engine::NextFrame();
+
+    LifeManager::Ins()->Initialize();
+    co_await engine::EndOfFrame();
+    co_await engine::NextFrame();
+
+    AnalyticsManager::Ins()->Initialize();
+    co_await engine::Seconds(1.0);
+    co_await engine::EndOfFrame();
+
+    self->LoadFirstScene();
+}
+
+void GameLoader::LoadFirstScene() {
+    const int levelIndex = DataManager::Ins()->gameData.levelIndex;
+    firstScene = GameManager::Ins()->Config().CanBackHome(levelIndex) ? "Home" : "Game";
+    done = true;
+    progress = 1.0f;
+    engine::Engine& engine = engine::Engine::Current();
+    if (!engine.HasScene(firstScene)) {
+        engine::Log::Info("Start-up finished; the " + firstScene + " scene is not part of this build yet");
+        return;
+    }
+    engine.LoadSceneAsync(firstScene);
+}
+
+void BuildLoadScene() {
+    // One object per service, kept for the whole run; the later scenes find them through Ins().
+    auto keep = [](const char* name) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->AddComponent<PersistentObject>();
+        return go;
+    };
+    keep("GameManager")->AddComponent<GameManager>();
+    keep("DataManager")->AddComponent<DataManager>();
+    keep("LifeManager")->AddComponent<LifeManager>();
+    keep("AnalyticsManager")->AddComponent<AnalyticsManager>();
+
+    engine::GameObject* loader = engine::GameObject::Create("GameLoader");
+    auto* fetcher = loader->AddComponent<TimeFetcher>();
+    loader->AddComponent<GameLoader>()->timeFetcher = fetcher;
+}
+
+}  // namespace glasspin

@@ -1,0 +1,40 @@
+#pragma once
+// The loading scene's start-up: fetch the trusted start time, bring the player record and the
+// services up one step per frame, start analytics, then hand over to the first scene.
+#include <functional>
+#include <string>
+
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+
+namespace glasspin {
+
+class TimeFetcher;
+
+class GameLoader : public engine::Component {
+public:
+    TimeFetcher* timeFetcher = nullptr;
+
+    // The loading bar's fill amount, 0 to 1.
+    float Progress() const { return progress; }
+    void SetProgress(float value) { progress = value; }
+    // True once the start-up has brought every service up and chosen the first scene.
+    bool IsDone() const { return done; }
+    const std::string& FirstScene() const { return firstScene; }
+
+protected:
+    void Start() override;
+
+private:
+    static engine::Routine StartUp(GameLoader* self);
+    void LoadFirstScene();
+
+    float progress = 0.0f;
+    bool done = false;
+    std::string firstScene;
+};
+
+// Builds the loading scene: the services that live for the whole run, and the loader.
+void BuildLoadScene();
+
+}  // namespace glasspin
