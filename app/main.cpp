@@ -14,6 +14,7 @@
 #include "engine/core/headless_driver.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/input/input.hpp"
 #include "engine/platform/analytics_service.hpp"
 #include "engine/platform/attribution_service.hpp"
 #include "engine/platform/remote_config_service.hpp"
@@ -109,6 +110,7 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
     const auto start = Clock::now();
     e.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     int hook = e.AddPhaseHook(engine::Phase::Render, [&] { DrawFrame(*renderer); });
+    engine::Input::Attach(e);
 
     auto last = Clock::now();
     bool running = true;
@@ -116,6 +118,7 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
     while (running && framesLeft != 0) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
+            engine::Input::FeedSdlEvent(ev);
             if (ev.type == SDL_QUIT) running = false;
             if (ev.type == SDL_WINDOWEVENT) {
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer->SyncSize();

@@ -3,18 +3,62 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/geometry.hpp"
 
 namespace engine {
 namespace {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+Color TimesAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+
+// A soft shadow's falloff: a Gaussian edge sampled at five offsets across the blur width.
+constexpr float kShadowSteps[5] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+constexpr float kShadowAlphas[5] = {1.0f, 0.84f, 0.5f, 0.16f, 0.0f};
 
 }  // namespace
 
+Renderer::Renderer() {
+    verts_.reserve(4096);
+    indices_.reserve(12288);
+    path_.reserve(1024);
+    line_.reserve(128);
+    base_.reserve(256);
+    miters_.reserve(256);
+    triangles_.reserve(768);
+    scratch_.reserve(256);
+    transforms_.reserve(16);
+    transforms_.push_back(Affine2::Identity());
+    clips_.reserve(16);
+    targets_.reserve(4);
+}
+
 Renderer::~Renderer() = default;
+
+void Renderer::Init(SDL_Renderer* renderer, int width, int height) {
+    renderer_ = renderer;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    text_ = std::make_unique<TextCache>(renderer_);
+    Resize(width, height);
+}
+
+void Renderer::Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    Camera::SetScreenSize(width, height);
+}
+
+void Renderer::ReleaseResources() { text_.reset(); }
+
+int Renderer::Width() const { return targets_.empty() ? width_ : targets_.back().texture->Width(); }
+int Renderer::Height() const { return targets_.empty() ? height_ : targets_.back().texture->Height(); }
+
+// ---- frame ----
 
 void Renderer::Clear(Color c) {
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
@@ -22,15 +66,15 @@ void Renderer::Clear(Color c) {
 }
 
 void Renderer::FillVerticalGradient(Color top, Color bottom) {
-    for (int y = 0; y < height_; ++y) {
-        Color c = Color::Lerp(top, bottom, height_ > 1 ? static_cast<float>(y) / (height_ - 1) : 0.0f);
-        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
-        SDL_RenderDrawLine(renderer_, 0, y, width_ - 1, y);
-    }
+    transforms_.push_back(Affine2::Identity());  // the whole frame, whatever the current transform
+    const Rect all{0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
+    FillRect(all, Fill::Vertical(all, top, bottom));
+    PopTransform();
 }
 
 bool Renderer::SavePng(const std::string& path) const {
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ABGR8888);
+    const int w = Width(), h = Height();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!shot) {
         Log::Error(std::string("Screenshot failed: ") + SDL_GetError());
         return false;
@@ -41,6 +85,507 @@ bool Renderer::SavePng(const std::string& path) const {
     SDL_FreeSurface(shot);
     return ok;
 }
+
+bool Renderer::ReadPixels(std::vector<std::uint32_t>& out) const {
+    const int w = Width(), h = Height();
+    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) != 0) {
+        Log::Error(std::string("Reading the frame failed: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// ---- transform ----
+
+void Renderer::PushTransform(const Affine2& t) { transforms_.push_back(transforms_.back() * t); }
+
+void Renderer::PopTransform() {
+    if (transforms_.size() > 1) transforms_.pop_back();
+}
+
+float Renderer::Pixel() const { return 1.0f / std::max(transforms_.back().UniformScale(), 1e-4f); }
+
+// ---- triangle output ----
+
+void Renderer::AddVertex(Vector2 local, Color c) {
+    const Vector2 p = transforms_.back().Apply(local);
+    SDL_Vertex v;
+    v.position = {p.x, p.y};
+    v.color = ToSdl(c);
+    v.tex_coord = {0, 0};
+    verts_.push_back(v);
+}
+
+void Renderer::Flush(SDL_Texture* texture) {
+    if (!indices_.empty() && !Culled())
+        SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+    verts_.clear();
+    indices_.clear();
+}
+
+template <class Outline>
+void Renderer::EmitRings(Outline&& outline, const float* offsets, const float* alphas, int rings, const Fill& fill,
+                         bool fillInterior, bool convex, bool closed) {
+    if (Culled()) return;
+    verts_.clear();
+    indices_.clear();
+    int n = -1;
+    Vector2 centroid{};
+    for (int r = 0; r < rings; ++r) {
+        path_.clear();
+        outline(offsets[r], path_);
+        const int count = static_cast<int>(path_.size());
+        if (n < 0) n = count;
+        if (count != n || n < 2) {
+            verts_.clear();
+            return;
+        }
+        for (const Vector2& p : path_) {
+            AddVertex(p, TimesAlpha(fill.At(p), alphas[r]));
+            if (r == 0) centroid += p;
+        }
+    }
+    centroid = centroid / static_cast<float>(n);
+    const int segs = closed ? n : n - 1;
+    for (int r = 0; r + 1 < rings; ++r) {
+        if (alphas[r] <= 0 && alphas[r + 1] <= 0) continue;
+        const int b0 = r * n, b1 = (r + 1) * n;
+        for (int i = 0; i < segs; ++i) {
+            const int j = (i + 1) % n;
+            indices_.insert(indices_.end(), {b0 + i, b0 + j, b1 + j, b0 + i, b1 + j, b1 + i});
+        }
+    }
+    if (fillInterior && alphas[0] > 0) {
+        if (convex) {
+            const int c = static_cast<int>(verts_.size());
+            AddVertex(centroid, TimesAlpha(fill.At(centroid), alphas[0]));
+            for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {c, i, (i + 1) % n});
+        } else {
+            indices_.insert(indices_.end(), triangles_.begin(), triangles_.end());
+        }
+    }
+    Flush();
+}
+
+void Renderer::ComputeMiters(std::span<const Vector2> p, bool closed) {
+    miters_.clear();
+    const int n = static_cast<int>(p.size());
+    const float sign = Geometry::SignedArea2(p) >= 0 ? 1.0f : -1.0f;
+    auto normal = [sign](Vector2 e) {
+        float len = e.Magnitude();
+        return len > 1e-6f ? Vector2{e.y, -e.x} * (sign / len) : Vector2{};
+    };
+    for (int i = 0; i < n; ++i) {
+        const int prev = closed ? (i + n - 1) % n : std::max(i - 1, 0);
+        const int next = closed ? (i + 1) % n : std::min(i + 1, n - 1);
+        Vector2 n0 = normal(p[i] - p[prev]), n1 = normal(p[next] - p[i]);
+        if (n0 == Vector2{}) n0 = n1;
+        if (n1 == Vector2{}) n1 = n0;
+        Vector2 m = n0 + n1;
+        float len = m.Magnitude();
+        m = len > 1e-4f ? m / len : n1;
+        float dot = m.x * n1.x + m.y * n1.y;
+        miters_.push_back(m * (1.0f / std::max(dot, 0.25f)));  // miter limit of 4
+    }
+}
+
+void Renderer::FillOffsetPath(std::span<const Vector2> points, const float* offsets, const float* alphas, int rings,
+                              const Fill& fill, bool fillInterior, bool closed) {
+    const bool convex = Geometry::IsConvex(points);
+    if (fillInterior && !convex) {
+        triangles_.clear();
+        Geometry::Triangulate(points, triangles_, scratch_);
+    }
+    EmitRings(
+        [&](float o, std::vector<Vector2>& out) {
+            for (std::size_t i = 0; i < points.size(); ++i) out.push_back(points[i] + miters_[i] * o);
+        },
+        offsets, alphas, rings, fill, fillInterior, convex, closed);
+}
+
+// ---- shapes ----
+
+void Renderer::FillRect(const Rect& r, const Fill& fill) {
+    if (Culled() || r.Empty()) return;
+    verts_.clear();
+    indices_.clear();
+    const Vector2 c[4] = {r.Min(), {r.Right(), r.y}, r.Max(), {r.x, r.Bottom()}};
+    for (const Vector2& p : c) AddVertex(p, fill.At(p));
+    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    Flush();
+}
+
+void Renderer::FillGradient(const Rect& r, Color from, Color to, GradientDirection direction) {
+    FillRect(r, Fill::Gradient(r, from, to, direction));
+}
+
+void Renderer::FillRoundedRect(const Rect& r, float radius, const Fill& fill) {
+    if (r.Empty()) return;
+    const float h = Pixel() * 0.5f;
+    const float inset = std::min(h, std::min(r.width, r.height) * 0.5f);
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    const int segs = Geometry::CornerSegments((radius + h) / Pixel());
+    const float offsets[2] = {-inset, h};
+    const float alphas[2] = {1.0f, 0.0f};
+    EmitRings(
+        [&](float o, std::vector<Vector2>& out) {
+            Geometry::RoundedRectPath(r.Expanded(o), std::max(0.0f, radius + o), segs, out);
+        },
+        offsets, alphas, 2, fill, true, true, true);
+}
+
+void Renderer::StrokeRoundedRect(const Rect& r, float radius, float thickness, const Fill& fill) {
+    if (r.Empty() || thickness <= 0) return;
+    const float px = Pixel(), h = px * 0.5f;
+    const float limit = std::min(r.width, r.height) * 0.5f;
+    const float t = std::min(std::max(thickness, px), limit);
+    const float a = std::min(1.0f, thickness / px);
+    radius = std::clamp(radius, 0.0f, limit);
+    const int segs = Geometry::CornerSegments((radius + h) / px);
+    // The border lies inside the rect, as a panel's frame does.
+    const float offsets[4] = {std::max(-t - h, -limit), -t + h, -h, h};
+    const float alphas[4] = {0.0f, a, a, 0.0f};
+    EmitRings(
+        [&](float o, std::vector<Vector2>& out) {
+            Geometry::RoundedRectPath(r.Expanded(o), std::max(0.0f, radius + o), segs, out);
+        },
+        offsets, alphas, 4, fill, false, true, true);
+}
+
+void Renderer::FillCircle(Vector2 center, float radius, const Fill& fill) { FillEllipse(center, {radius, radius}, fill); }
+
+void Renderer::FillEllipse(Vector2 center, Vector2 radii, const Fill& fill) {
+    if (radii.x <= 0 || radii.y <= 0) return;
+    const float px = Pixel(), h = px * 0.5f;
+    const int segs = Geometry::CircleSegments(std::max(radii.x, radii.y) / px);
+    const float offsets[2] = {-std::min(h, std::min(radii.x, radii.y)), h};
+    const float alphas[2] = {1.0f, 0.0f};
+    EmitRings([&](float o, std::vector<Vector2>& out) { Geometry::EllipsePath(center, {radii.x + o, radii.y + o}, segs, out); },
+              offsets, alphas, 2, fill, true, true, true);
+}
+
+void Renderer::StrokeCircle(Vector2 center, float radius, float thickness, const Fill& fill) {
+    if (radius <= 0 || thickness <= 0) return;
+    const float px = Pixel(), h = px * 0.5f;
+    const float t = std::max(thickness, px) * 0.5f;
+    const float a = std::min(1.0f, thickness / px);
+    const int segs = Geometry::CircleSegments((radius + t) / px);
+    const float offsets[4] = {std::max(-t - h, -radius), -t + h, t - h, t + h};
+    const float alphas[4] = {0.0f, a, a, 0.0f};
+    EmitRings([&](float o, std::vector<Vector2>& out) { Geometry::EllipsePath(center, {radius + o, radius + o}, segs, out); },
+              offsets, alphas, 4, fill, false, true, true);
+}
+
+void Renderer::StrokeArc(Vector2 center, float radius, float thickness, float fromDegrees, float toDegrees,
+                         const Fill& fill, bool roundCaps) {
+    if (radius <= 0 || thickness <= 0 || fromDegrees == toDegrees) return;
+    const float px = Pixel(), h = px * 0.5f;
+    const float t = std::max(thickness, px) * 0.5f;
+    const float a = std::min(1.0f, thickness / px);
+    const float sweep = std::fabs(toDegrees - fromDegrees) / 360.0f;
+    const int segs = std::max(2, static_cast<int>(std::ceil(Geometry::CircleSegments((radius + t) / px) * sweep)));
+    const float offsets[4] = {std::max(-t - h, -radius), -t + h, t - h, t + h};
+    const float alphas[4] = {0.0f, a, a, 0.0f};
+    EmitRings(
+        [&](float o, std::vector<Vector2>& out) { Geometry::ArcPath(center, radius + o, fromDegrees, toDegrees, segs, out); },
+        offsets, alphas, 4, fill, false, true, false);
+    if (roundCaps) {
+        for (float deg : {fromDegrees, toDegrees}) {
+            const float rad = deg * Mathf::Deg2Rad;
+            FillCircle(center + Vector2{std::cos(rad), std::sin(rad)} * radius, thickness * 0.5f, fill);
+        }
+    }
+}
+
+void Renderer::FillPolygon(std::span<const Vector2> points, const Fill& fill) {
+    base_.assign(points.begin(), points.end());
+    // Repeated points (and a closing copy of the first) would give zero-length edges.
+    base_.erase(std::unique(base_.begin(), base_.end()), base_.end());
+    while (base_.size() > 1 && base_.front() == base_.back()) base_.pop_back();
+    if (base_.size() < 3 || Culled()) return;
+    ComputeMiters(base_, true);
+    const float h = Pixel() * 0.5f;
+    const float offsets[2] = {-h, h};
+    const float alphas[2] = {1.0f, 0.0f};
+    FillOffsetPath(base_, offsets, alphas, 2, fill, true, true);
+}
+
+void Renderer::StrokePolyline(std::span<const Vector2> points, float thickness, const Fill& fill, bool closed) {
+    base_.assign(points.begin(), points.end());
+    base_.erase(std::unique(base_.begin(), base_.end()), base_.end());
+    if (closed)
+        while (base_.size() > 1 && base_.front() == base_.back()) base_.pop_back();
+    if (base_.size() < 2 || thickness <= 0 || Culled()) return;
+    ComputeMiters(base_, closed);
+    const float px = Pixel(), h = px * 0.5f;
+    const float t = std::max(thickness, px) * 0.5f;
+    const float a = std::min(1.0f, thickness / px);
+    const float offsets[4] = {-t - h, -t + h, t - h, t + h};
+    const float alphas[4] = {0.0f, a, a, 0.0f};
+    FillOffsetPath(base_, offsets, alphas, 4, fill, false, closed);
+}
+
+void Renderer::DrawLine(Vector2 from, Vector2 to, float thickness, const Fill& fill) {
+    if (thickness <= 0) return;
+    const float r = thickness * 0.5f;
+    const Vector2 d = to - from;
+    if (d.Magnitude() < 1e-4f) {
+        FillCircle(from, r, fill);
+        return;
+    }
+    const float angle = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+    const int segs = std::max(4, Geometry::CircleSegments(r / Pixel()) / 2);
+    line_.clear();
+    Geometry::ArcPath(to, r, angle - 90.0f, angle + 90.0f, segs, line_);
+    Geometry::ArcPath(from, r, angle + 90.0f, angle + 270.0f, segs, line_);
+    FillPolygon(line_, fill);
+}
+
+// ---- shadows ----
+
+void Renderer::DrawShadow(const Rect& rect, float radius, const Shadow& s) {
+    const Rect r = rect.Offset(s.offset).Expanded(s.spread);
+    if (r.Empty() || s.color.a <= 0) return;
+    const float blur = std::max(s.blur, Pixel());
+    const float rad = std::clamp(radius + s.spread, 0.0f, std::min(r.width, r.height) * 0.5f);
+    const float maxInset = std::min(r.width, r.height) * 0.5f - 0.5f * Pixel();
+    float offsets[5];
+    for (int k = 0; k < 5; ++k) offsets[k] = std::max(kShadowSteps[k] * blur * 0.5f, -maxInset);
+    const int segs = Geometry::CornerSegments((rad + blur) / Pixel());
+    EmitRings(
+        [&](float o, std::vector<Vector2>& out) {
+            Geometry::RoundedRectPath(r.Expanded(o), std::max(0.0f, rad + o), segs, out);
+        },
+        offsets, kShadowAlphas, 5, Fill(s.color), true, true, true);
+}
+
+void Renderer::DrawCircleShadow(Vector2 center, float radius, const Shadow& s) {
+    const float r = radius + s.spread;
+    if (r <= 0 || s.color.a <= 0) return;
+    const float blur = std::max(s.blur, Pixel());
+    const Vector2 c = center + s.offset;
+    float offsets[5];
+    for (int k = 0; k < 5; ++k) offsets[k] = std::max(kShadowSteps[k] * blur * 0.5f, -r + 0.5f * Pixel());
+    const int segs = Geometry::CircleSegments((r + blur) / Pixel());
+    EmitRings([&](float o, std::vector<Vector2>& out) { Geometry::EllipsePath(c, {r + o, r + o}, segs, out); },
+              offsets, kShadowAlphas, 5, Fill(s.color), true, true, true);
+}
+
+void Renderer::DrawPolygonShadow(std::span<const Vector2> points, const Shadow& s) {
+    if (points.size() < 3 || s.color.a <= 0 || Culled()) return;
+    base_.clear();
+    for (const Vector2& p : points) base_.push_back(p + s.offset);
+    base_.erase(std::unique(base_.begin(), base_.end()), base_.end());
+    while (base_.size() > 1 && base_.front() == base_.back()) base_.pop_back();
+    if (base_.size() < 3) return;
+    ComputeMiters(base_, true);
+    Vector2 lo = base_[0], hi = base_[0];
+    for (const Vector2& p : base_) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    // Insetting a concave outline far folds it over itself; a quarter of its size stays safe.
+    const float maxInset = std::min(hi.x - lo.x, hi.y - lo.y) * 0.25f;
+    const float blur = std::max(s.blur, Pixel());
+    float offsets[5];
+    for (int k = 0; k < 5; ++k) offsets[k] = std::max(kShadowSteps[k] * blur * 0.5f + s.spread, -maxInset);
+    FillOffsetPath(base_, offsets, kShadowAlphas, 5, Fill(s.color), true, true);
+}
+
+// ---- text ----
+
+void Renderer::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
+    if (text.empty() || Culled() || !text_) return;
+    const float scale = std::max(transforms_.back().UniformScale(), 1e-4f);
+    const int px = static_cast<int>(std::lround(style.size * scale));
+    const int outlinePx = static_cast<int>(std::lround(style.outline * scale));
+    const int wrap = static_cast<int>(std::lround(style.wrapWidth * scale));
+    const TextCache::Entry* e = text_->Get(text, px, outlinePx, wrap, style.align);
+    if (!e) return;
+    const float w = static_cast<float>(e->width) / scale, h = static_cast<float>(e->height) / scale;
+    float x = box.x, y = box.y;
+    if (style.align == TextAlign::Center) x = box.x + (box.width - w) * 0.5f;
+    if (style.align == TextAlign::Right) x = box.Right() - w;
+    if (style.verticalAlign == VerticalAlign::Middle) y = box.y + (box.height - h) * 0.5f;
+    if (style.verticalAlign == VerticalAlign::Bottom) y = box.Bottom() - h;
+    const Rect dest{x, y, w, h};
+    const float o = static_cast<float>(e->outlinePx) / scale;
+    int ow = 0, oh = 0;
+    if (e->outline) SDL_QueryTexture(e->outline, nullptr, nullptr, &ow, &oh);
+    const Rect outlineDest{x - o, y - o, static_cast<float>(ow) / scale, static_cast<float>(oh) / scale};
+    const Rect whole{0, 0, static_cast<float>(e->width), static_cast<float>(e->height)};
+    const Rect outlineWhole{0, 0, static_cast<float>(ow), static_cast<float>(oh)};
+
+    auto draw = [&](SDL_Texture* t, const Rect& d, const Rect& src, Color tint) {
+        SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+        SDL_SetTextureAlphaMod(t, Channel(tint.a));
+        const Affine2& T = transforms_.back();
+        const Vector2 c = T.Apply(d.Center());
+        const float sx = T.ScaleX(), sy = T.ScaleY(), angle = T.AngleDegrees();
+        SDL_FRect fr{c.x - d.width * sx * 0.5f, c.y - d.height * sy * 0.5f, d.width * sx, d.height * sy};
+        if (std::fabs(angle) < 0.01f) {
+            // Whole pixels keep glyphs sharp.
+            fr.x = std::round(fr.x);
+            fr.y = std::round(fr.y);
+        }
+        const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
+                         static_cast<int>(src.height)};
+        SDL_RenderCopyExF(renderer_, t, &s, &fr, angle, nullptr, SDL_FLIP_NONE);
+    };
+
+    if (style.shadowColor.a > 0 && (style.shadowOffset.x != 0 || style.shadowOffset.y != 0)) {
+        if (e->outline) draw(e->outline, outlineDest.Offset(style.shadowOffset), outlineWhole, style.shadowColor);
+        else draw(e->fill, dest.Offset(style.shadowOffset), whole, style.shadowColor);
+    }
+    if (e->outline && style.outlineColor.a > 0) draw(e->outline, outlineDest, outlineWhole, style.outlineColor);
+    draw(e->fill, dest, whole, style.color);
+}
+
+void Renderer::DrawText(std::string_view text, Vector2 anchor, const TextStyle& style) {
+    DrawText(text, Rect{anchor.x, anchor.y, 0, 0}, style);
+}
+
+Vector2 Renderer::MeasureText(std::string_view text, const TextStyle& style) {
+    if (!text_) return {};
+    const float scale = std::max(transforms_.back().UniformScale(), 1e-4f);
+    const int px = static_cast<int>(std::lround(style.size * scale));
+    const int wrap = static_cast<int>(std::lround(style.wrapWidth * scale));
+    Vector2 s = text_->Measure(text, px, wrap) / scale;
+    if (s.x > 0) s = s + Vector2{2 * style.outline, 2 * style.outline};
+    return s;
+}
+
+// ---- images ----
+
+std::unique_ptr<Texture> Renderer::LoadTexture(const std::string& path) { return Texture::Load(renderer_, path); }
+std::unique_ptr<Texture> Renderer::CreateTexture(SDL_Surface* surface) { return Texture::FromSurface(renderer_, surface); }
+
+void Renderer::EmitTexturedQuad(const Texture& texture, const Rect& dest, const Rect& src, Color tint) {
+    if (dest.Empty() || src.Empty()) return;
+    SDL_Texture* t = texture.Sdl();
+    SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(t, Channel(tint.a));
+    const Affine2& T = transforms_.back();
+    const float angle = T.AngleDegrees();
+    SDL_FRect fr;
+    if (std::fabs(angle) < 0.01f) {
+        // Rounding both edges (not the size) keeps neighbouring slices free of seams.
+        const Vector2 lo = T.Apply(dest.Min()), hi = T.Apply(dest.Max());
+        const float x0 = std::round(std::min(lo.x, hi.x)), x1 = std::round(std::max(lo.x, hi.x));
+        const float y0 = std::round(std::min(lo.y, hi.y)), y1 = std::round(std::max(lo.y, hi.y));
+        fr = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        const Vector2 c = T.Apply(dest.Center());
+        const float w = dest.width * T.ScaleX(), h = dest.height * T.ScaleY();
+        fr = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    }
+    const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                     static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
+    if (fr.w <= 0 || fr.h <= 0 || s.w <= 0 || s.h <= 0) return;
+    SDL_RenderCopyExF(renderer_, t, &s, &fr, angle, nullptr, SDL_FLIP_NONE);
+}
+
+void Renderer::DrawTexture(const Texture& texture, const Rect& dest, Color tint, const Rect* source) {
+    if (Culled()) return;
+    const Rect whole{0, 0, static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
+    EmitTexturedQuad(texture, dest, source ? *source : whole, tint);
+}
+
+void Renderer::DrawNineSlice(const Texture& texture, const Rect& dest, const SliceBorders& b, Color tint,
+                             float borderScale) {
+    if (Culled() || dest.Empty()) return;
+    const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+    float l = b.left * borderScale, r = b.right * borderScale, t = b.top * borderScale, btm = b.bottom * borderScale;
+    // A rect narrower than its borders shrinks them in proportion rather than folding over.
+    if (l + r > dest.width && l + r > 0) {
+        const float k = dest.width / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (t + btm > dest.height && t + btm > 0) {
+        const float k = dest.height / (t + btm);
+        t *= k;
+        btm *= k;
+    }
+    const float sx[4] = {0, b.left, tw - b.right, tw};
+    const float sy[4] = {0, b.top, th - b.bottom, th};
+    const float dx[4] = {dest.x, dest.x + l, dest.Right() - r, dest.Right()};
+    const float dy[4] = {dest.y, dest.y + t, dest.Bottom() - btm, dest.Bottom()};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            EmitTexturedQuad(texture, Rect::MinMax({dx[col], dy[row]}, {dx[col + 1], dy[row + 1]}),
+                             Rect::MinMax({sx[col], sy[row]}, {sx[col + 1], sy[row + 1]}), tint);
+}
+
+// ---- clipping ----
+
+void Renderer::PushClip(const Rect& r) {
+    const Affine2& T = transforms_.back();
+    const Vector2 c[4] = {T.Apply(r.Min()), T.Apply({r.Right(), r.y}), T.Apply(r.Max()), T.Apply({r.x, r.Bottom()})};
+    Vector2 lo = c[0], hi = c[0];
+    for (const Vector2& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    Rect screen = Rect::MinMax(lo, hi);
+    const std::size_t base = targets_.empty() ? 0 : targets_.back().clipBase;
+    if (clips_.size() > base) screen = Rect::Intersect(screen, clips_.back());
+    clips_.push_back(screen);
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    const std::size_t base = targets_.empty() ? 0 : targets_.back().clipBase;
+    if (clips_.size() > base) clips_.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    const std::size_t base = targets_.empty() ? 0 : targets_.back().clipBase;
+    if (clips_.size() <= base) {
+        clipEmpty_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& c = clips_.back();
+    const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+    const int x1 = static_cast<int>(std::ceil(c.Right())), y1 = static_cast<int>(std::ceil(c.Bottom()));
+    clipEmpty_ = x1 <= x0 || y1 <= y0;
+    const SDL_Rect sr{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+// ---- render targets ----
+
+std::unique_ptr<Texture> Renderer::CreateTarget(int width, int height) {
+    return Texture::CreateTarget(renderer_, width, height);
+}
+
+void Renderer::BeginTarget(Texture& target, Color clear) {
+    if (!target.IsTarget()) {
+        Log::Error("BeginTarget needs a texture made by CreateTarget");
+        return;
+    }
+    targets_.push_back({&target, clips_.size()});
+    transforms_.push_back(Affine2::Identity());
+    SDL_SetRenderTarget(renderer_, target.Sdl());
+    ApplyClip();
+    Clear(clear);
+}
+
+void Renderer::EndTarget() {
+    if (targets_.empty()) return;
+    const TargetFrame f = targets_.back();
+    targets_.pop_back();
+    clips_.resize(f.clipBase);
+    PopTransform();
+    SDL_SetRenderTarget(renderer_, targets_.empty() ? nullptr : targets_.back().texture->Sdl());
+    ApplyClip();
+}
+
+// ---- window backend ----
 
 std::unique_ptr<WindowRenderer> WindowRenderer::Open(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -54,18 +599,20 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Open(const std::string& title, i
         Log::Error(std::string("Window not opened: ") + SDL_GetError());
         return nullptr;
     }
-    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!r->renderer_) {
+    SDL_Renderer* sdl = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl) sdl = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
         Log::Error(std::string("Renderer not created: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
-    r->SyncSize();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    r->Init(sdl, w, h);
     return r;
 }
 
 WindowRenderer::~WindowRenderer() {
+    ReleaseResources();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -73,7 +620,13 @@ WindowRenderer::~WindowRenderer() {
 
 void WindowRenderer::Present() { SDL_RenderPresent(renderer_); }
 
-void WindowRenderer::SyncSize() { SDL_GetRendererOutputSize(renderer_, &width_, &height_); }
+void WindowRenderer::SyncSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Resize(w, h);
+}
+
+// ---- headless backend ----
 
 std::unique_ptr<HeadlessRenderer> HeadlessRenderer::Create(int width, int height) {
     auto r = std::unique_ptr<HeadlessRenderer>(new HeadlessRenderer());
@@ -82,22 +635,25 @@ std::unique_ptr<HeadlessRenderer> HeadlessRenderer::Create(int width, int height
         Log::Error(std::string("Headless surface not created: ") + SDL_GetError());
         return nullptr;
     }
-    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
-    if (!r->renderer_) {
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!sdl) {
         Log::Error(std::string("Headless renderer not created: ") + SDL_GetError());
-        SDL_FreeSurface(r->surface_);
-        r->surface_ = nullptr;
         return nullptr;
     }
-    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
-    r->width_ = width;
-    r->height_ = height;
+    r->Init(sdl, width, height);
     return r;
 }
 
 HeadlessRenderer::~HeadlessRenderer() {
+    ReleaseResources();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::uint32_t HeadlessRenderer::PixelAt(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
 }  // namespace engine

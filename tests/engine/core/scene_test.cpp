@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,11 @@ TEST_F(SceneFixture, AsyncPreparationRunsOffTheMainThread) {
     driver.RunFrames(3);
     EXPECT_LT(op->progress, 0.9f);
     release = true;
-    driver.RunUntil([&] { return op->isDone; }, 1000);
+    // The worker needs real time, not frames: give it up to five seconds.
+    for (int i = 0; i < 5000 && !op->isDone; ++i) {
+        driver.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_TRUE(ran);
     EXPECT_EQ(engine.ActiveScene().Name(), "Slow");
 }

@@ -1,0 +1,49 @@
+#include "engine/render/texture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+Texture::~Texture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!renderer || !surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!t) {
+        Log::Error(std::string("Texture not created: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::unique_ptr<Texture>(new Texture(t, surface->w, surface->h, false));
+}
+
+std::unique_ptr<Texture> Texture::Load(SDL_Renderer* renderer, const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        Log::Error("Image " + path + " not loaded: " + IMG_GetError());
+        return nullptr;
+    }
+    auto t = FromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+std::unique_ptr<Texture> Texture::CreateTarget(SDL_Renderer* renderer, int width, int height) {
+    if (!renderer || width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) {
+        Log::Error(std::string("Render target not created: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::unique_ptr<Texture>(new Texture(t, width, height, true));
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// An image on the GPU (or in the software renderer's memory), owned by one renderer.
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Copies a surface into a texture; returns nullptr (and logs) on failure.
+    static std::unique_ptr<Texture> FromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+    // Loads a PNG or any format SDL2_image reads.
+    static std::unique_ptr<Texture> Load(SDL_Renderer* renderer, const std::string& path);
+    // A texture that can be drawn into (see Renderer::BeginTarget).
+    static std::unique_ptr<Texture> CreateTarget(SDL_Renderer* renderer, int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool IsTarget() const { return target_; }
+    SDL_Texture* Sdl() const { return texture_; }
+
+private:
+    Texture(SDL_Texture* t, int w, int h, bool target) : texture_(t), width_(w), height_(h), target_(target) {}
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool target_ = false;
+};
+
+}  // namespace engine
