@@ -13,6 +13,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/headless_driver.hpp"
 #include "engine/core/log.hpp"
+#include "engine/audio/audio_device.hpp"
+#include "engine/audio/haptics.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/analytics_service.hpp"
@@ -57,6 +59,9 @@ bool ConnectServices(const glasspin::AppOptions& o) {
     engine::RemoteConfigService::Instance().Configure(folders);
     engine::AttributionService::Instance().Configure(folders);
     if (!o.timeUrl.empty()) glasspin::TimeFetcher::SetTimeUrl(o.timeUrl);
+    // Headless runs never make a sound, even on a machine that has a sound card.
+    engine::AudioDevice::Instance().Open(o.headless ? "dummy" : "");
+    engine::Haptics::Instance().Open(!o.headless);
     return true;
 }
 
@@ -186,5 +191,6 @@ int main(int argc, char** argv) {
     }
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Install(nullptr);
+    engine::AudioDevice::Instance().Close();
     return rc;
 }

@@ -3,12 +3,14 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/tween/tween.hpp"
+#include "game/core/audio_manager.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/life_manager.hpp"
 #include "game/core/persistent_object.hpp"
 #include "game/core/services/analytics_manager.hpp"
 #include "game/core/time_fetcher.hpp"
+#include "game/core/vibration_manager.hpp"
 
 namespace glasspin {
 
@@ -22,6 +24,18 @@ engine::Routine GameLoader::StartUp(GameLoader* self) {
     co_await engine::Seconds(1.5);
 
     DataManager::Ins()->LoadData();
+    co_await engine::EndOfFrame();
+    co_await engine::NextFrame();
+
+    AudioManager::Ins()->Initialize();
+    co_await engine::EndOfFrame();
+    co_await engine::NextFrame();
+
+    AudioManager::Ins()->PlayMusic(MusicId::Home);
+    co_await engine::EndOfFrame();
+    co_await engine::NextFrame();
+
+    VibrationManager::Ins()->Initialize();
     co_await engine::EndOfFrame();
     co_await engine::NextFrame();
 
@@ -58,6 +72,8 @@ void BuildLoadScene() {
     };
     keep("GameManager")->AddComponent<GameManager>();
     keep("DataManager")->AddComponent<DataManager>();
+    keep("AudioManager")->AddComponent<AudioManager>();
+    keep("VibrationManager")->AddComponent<VibrationManager>();
     keep("LifeManager")->AddComponent<LifeManager>();
     keep("AnalyticsManager")->AddComponent<AnalyticsManager>();
 
