@@ -1,0 +1,79 @@
+#include "engine/ui/layout_group.hpp"
+
+#include <algorithm>
+
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/layout_element.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+namespace {
+
+LayoutElement* ElementOf(RectTransform& rt) {
+    LayoutElement* e = detail::RectAccess::LayoutElementSlot(rt);
+    return e && e->Enabled() ? e : nullptr;
+}
+
+}  // namespace
+
+void LayoutGroup::Awake() {
+    RectTransform* rt = gameObject()->GetOrAddComponent<RectTransform>();
+    detail::RectAccess::LayoutGroupSlot(*rt) = this;
+    children_.reserve(16);
+}
+
+void LayoutGroup::OnDestroy() {
+    if (RectTransform* rt = rectTransform(); rt && detail::RectAccess::LayoutGroupSlot(*rt) == this)
+        detail::RectAccess::LayoutGroupSlot(*rt) = nullptr;
+}
+
+RectTransform* LayoutGroup::rectTransform() const { return detail::RectAccess::Of(gameObject()); }
+
+float LayoutGroup::MinSize(RectTransform& rt, int axis) {
+    if (LayoutElement* e = ElementOf(rt); e && e->Min(axis) >= 0) return e->Min(axis);
+    return 0.0f;
+}
+
+float LayoutGroup::PreferredSizeOf(RectTransform& rt, int axis) {
+    float v = -1;
+    if (LayoutElement* e = ElementOf(rt); e && e->Preferred(axis) >= 0) {
+        v = e->Preferred(axis);
+    } else if (LayoutGroup* g = detail::RectAccess::LayoutGroupSlot(rt); g && g->Enabled()) {
+        v = g->PreferredSize(axis);
+    } else if (Graphic* gr = detail::RectAccess::GraphicSlot(rt); gr && gr->Enabled()) {
+        const Vector2 p = gr->PreferredSize();
+        v = axis == 0 ? p.x : p.y;
+    }
+    return std::max(v, MinSize(rt, axis));
+}
+
+float LayoutGroup::FlexibleSize(RectTransform& rt, int axis) {
+    if (LayoutElement* e = ElementOf(rt); e && e->Flexible(axis) >= 0) return e->Flexible(axis);
+    return 0.0f;
+}
+
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() {
+    children_.clear();
+    for (GameObject* child : gameObject()->Children()) {
+        if (!child->ActiveSelf()) continue;
+        RectTransform* rt = detail::RectAccess::Of(child);
+        if (!rt) continue;
+        if (LayoutElement* e = ElementOf(*rt); e && e->ignoreLayout) continue;
+        children_.push_back(rt);
+    }
+    return children_;
+}
+
+float LayoutGroup::AlignmentFraction(int axis) const {
+    const int i = static_cast<int>(childAlignment);
+    const int k = axis == 0 ? i % 3 : i / 3;
+    return static_cast<float>(k) * 0.5f;
+}
+
+void LayoutGroup::Place(RectTransform& child, int axis, float position, float size) {
+    const Vector2 pivot = child.Pivot();
+    if (axis == 0) detail::RectAccess::SetAxis(child, 0, 0.0f, position + pivot.x * size, size);
+    else detail::RectAccess::SetAxis(child, 1, 1.0f, -(position + (1.0f - pivot.y) * size), size);
+}
+
+}  // namespace engine

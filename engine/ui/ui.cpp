@@ -1,0 +1,443 @@
+#include "engine/ui/ui.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/content_size_fitter.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_mask.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+namespace {
+
+using detail::RectAccess;
+
+// One step of the draw order: a graphic, or the start or end of a mask's clip.
+struct Node {
+    enum class Kind : std::uint8_t { Graphic, PushClip, PopClip };
+    Kind kind = Kind::Graphic;
+    bool visible = true;      // false: wholly outside its clip
+    bool raycastable = false;
+    bool clipped = false;
+    bool invertible = false;
+    Graphic* graphic = nullptr;
+    float alpha = 1;
+    int sortingOrder = 0;
+    // From the rect's own space, flipped to y down as the renderer draws, to screen pixels.
+    Affine2 toScreen;
+    Affine2 fromScreen;
+    Rect local;  // the rect in that flipped space
+    Rect clip;   // screen pixels, y down
+};
+
+// Ends with the engine it was made for: its hooks hold it.
+struct Binding {
+    Engine* engine = nullptr;
+    ~Binding();
+};
+
+struct State {
+    State() {
+        nodes.reserve(512);
+        canvases.reserve(16);
+        sorted.reserve(16);
+    }
+    std::weak_ptr<Binding> binding;
+    int inputHook = 0;
+    int renderHook = 0;
+    Renderer* renderer = nullptr;
+    bool drawing = true;
+    Vector2 screen{1080, 1920};
+    std::vector<Canvas*> canvases;
+    std::vector<Canvas*> sorted;
+    std::vector<Node> nodes;
+    EventSystem events;
+    int drawCount = 0;
+    int passDepth = 0;
+    std::unique_ptr<Texture> scratch;
+    Renderer* scratchOwner = nullptr;
+};
+
+// Never destroyed: at exit it may still hold a texture of a renderer that is long gone.
+State& S() {
+    static State* state = new State();
+    return *state;
+}
+
+// Textures of a renderer that may be gone already: let go of without touching it, and kept
+// reachable here (never freed) so they are not reported as leaks either.
+std::vector<std::unique_ptr<Texture>>& Orphans() {
+    static auto* orphans = new std::vector<std::unique_ptr<Texture>>();
+    return *orphans;
+}
+
+void ReleaseScratch(bool rendererAlive) {
+    State& s = S();
+    if (s.scratch && !rendererAlive) Orphans().push_back(std::unique_ptr<Texture>(s.scratch.release()));
+    s.scratch.reset();
+    s.scratchOwner = nullptr;
+}
+
+void ResetState() {
+    State& s = S();
+    // An engine can end with the renderer still set (and perhaps destroyed already).
+    ReleaseScratch(false);
+    s.inputHook = s.renderHook = 0;
+    s.renderer = nullptr;
+    s.drawing = true;
+    s.canvases.clear();
+    s.sorted.clear();
+    s.nodes.clear();
+    s.events.Reset();
+    s.drawCount = 0;
+}
+
+Binding::~Binding() {
+    // The engine is going: forget everything that belonged to it.
+    if (S().binding.expired()) ResetState();
+}
+
+Rect Bounds(const Affine2& m, const Rect& r) {
+    const Vector2 c[4] = {r.Min(), {r.Right(), r.y}, r.Max(), {r.x, r.Bottom()}};
+    Vector2 lo = m.Apply(c[0]), hi = lo;
+    for (const Vector2& p : c) {
+        const Vector2 q = m.Apply(p);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+}
+
+Engine* BoundEngine() {
+    auto b = S().binding.lock();
+    return b ? b->engine : nullptr;
+}
+
+void InputPass();
+void RenderPass();
+
+// Binds the UI to the current engine: the input hook first (so it runs before ours), then ours.
+void EnsureBound() {
+    if (!Engine::Exists()) return;
+    Engine& e = Engine::Current();
+    State& s = S();
+    if (auto b = s.binding.lock(); b && b->engine == &e) return;
+    ResetState();
+    Input::Attach(e);
+    auto b = std::make_shared<Binding>();
+    b->engine = &e;
+    s.binding = b;
+    s.inputHook = e.AddPhaseHook(Phase::Input, [b] { InputPass(); });
+}
+
+// ---- layout ----
+
+void LayoutAxis(RectTransform& rt, int axis) {
+    if (ContentSizeFitter* f = RectAccess::FitterSlot(rt); f && f->Enabled()) f->Apply(axis);
+    if (LayoutGroup* g = RectAccess::LayoutGroupSlot(rt); g && g->Enabled()) g->Arrange(axis);
+    for (GameObject* child : rt.gameObject()->Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (RectTransform* c = RectAccess::Of(child)) LayoutAxis(*c, axis);
+    }
+}
+
+void LayoutAll() {
+    State& s = S();
+    for (std::size_t i = 0; i < s.canvases.size(); ++i) {
+        Canvas* canvas = s.canvases[i];
+        canvas->Refresh();
+        RectTransform* root = canvas->rectTransform();
+        if (!root) continue;
+        LayoutAxis(*root, 0);
+        LayoutAxis(*root, 1);
+    }
+}
+
+// ---- draw order ----
+
+// Flips between the UI's y-up spaces and the renderer's y-down ones.
+constexpr Affine2 kFlipLocal{1, 0, 0, -1, 0, 0};
+
+struct Context {
+    float alpha = 1;
+    bool blocks = true;
+    bool clipped = false;
+    Rect clip;
+};
+
+void Visit(RectTransform& rt, const Affine2& world, const Rect& parentRect, Context ctx, int sortingOrder,
+           const Affine2& flipScreen) {
+    State& s = S();
+    const Vector2 size = RectAccess::SizeIn(rt, parentRect);
+    const Vector2 pivot = rt.Pivot();
+    const Rect localUp{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    // Keep the object's transform on the pivot, for code that reads it.
+    {
+        Transform& t = rt.gameObject()->transform();
+        const Vector3 lp = t.LocalPosition();
+        const Vector2 p = RectAccess::LocalMatrix(rt, parentRect).Apply({0, 0});
+        if (lp.x != p.x || lp.y != p.y) t.SetLocalPosition({p.x, p.y, lp.z});
+    }
+
+    if (CanvasGroup* g = RectAccess::GroupSlot(rt); g && g->Enabled()) {
+        if (g->ignoreParentGroups) {
+            ctx.alpha = g->alpha;
+            ctx.blocks = g->blocksRaycasts;
+        } else {
+            ctx.alpha *= g->alpha;
+            ctx.blocks = ctx.blocks && g->blocksRaycasts;
+        }
+    }
+    const Affine2 toScreen = flipScreen * world * kFlipLocal;
+    const Rect localDown{localUp.x, -(localUp.y + localUp.height), localUp.width, localUp.height};
+
+    if (Graphic* g = RectAccess::GraphicSlot(rt); g && g->Enabled() && !g->IsDestroyed()) {
+        Node n;
+        n.kind = Node::Kind::Graphic;
+        n.graphic = g;
+        n.alpha = ctx.alpha;
+        n.sortingOrder = sortingOrder;
+        n.toScreen = toScreen;
+        n.invertible = detail::Invert(toScreen, n.fromScreen);
+        n.local = localDown;
+        n.clipped = ctx.clipped;
+        n.clip = ctx.clip;
+        n.visible = !ctx.clipped || Overlaps(Bounds(toScreen, localDown), ctx.clip);
+        n.raycastable = g->raycastTarget && ctx.blocks && n.invertible;
+        s.nodes.push_back(n);
+    }
+
+    const bool masks = [&] {
+        RectMask* m = RectAccess::MaskSlot(rt);
+        return m && m->Enabled();
+    }();
+    if (masks) {
+        const Rect bounds = Bounds(toScreen, localDown);
+        ctx.clip = ctx.clipped ? Rect::Intersect(ctx.clip, bounds) : bounds;
+        ctx.clipped = true;
+        Node n;
+        n.kind = Node::Kind::PushClip;
+        n.clip = ctx.clip;
+        n.clipped = true;
+        s.nodes.push_back(n);
+    }
+    for (GameObject* child : rt.gameObject()->Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        RectTransform* c = RectAccess::Of(child);
+        if (!c) continue;
+        Visit(*c, world * RectAccess::LocalMatrix(*c, localUp), localUp, ctx, sortingOrder, flipScreen);
+    }
+    if (masks) {
+        Node n;
+        n.kind = Node::Kind::PopClip;
+        s.nodes.push_back(n);
+    }
+}
+
+void BuildNodes() {
+    State& s = S();
+    s.nodes.clear();
+    s.sorted.assign(s.canvases.begin(), s.canvases.end());
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (there are few canvases).
+    for (std::size_t i = 1; i < s.sorted.size(); ++i) {
+        Canvas* c = s.sorted[i];
+        std::size_t j = i;
+        for (; j > 0 && s.sorted[j - 1]->sortingOrder > c->sortingOrder; --j) s.sorted[j] = s.sorted[j - 1];
+        s.sorted[j] = c;
+    }
+    const float h = Ui::ScreenSize().y;
+    const Affine2 flipScreen{1, 0, 0, -1, 0, h};
+    for (Canvas* canvas : s.sorted) {
+        if (!canvas->IsActiveAndEnabled()) continue;
+        RectTransform* root = canvas->rectTransform();
+        if (!root) continue;
+        Context ctx;
+        Visit(*root, RectAccess::LocalMatrix(*root, Rect{}), Rect{}, ctx, canvas->sortingOrder, flipScreen);
+    }
+}
+
+void Paint(Renderer& renderer) {
+    State& s = S();
+    int drawn = 0;
+    for (const Node& n : s.nodes) {
+        switch (n.kind) {
+            case Node::Kind::PushClip: renderer.PushClip(n.clip); break;
+            case Node::Kind::PopClip: renderer.PopClip(); break;
+            case Node::Kind::Graphic:
+                if (!n.visible || n.alpha <= 0.0f || n.graphic->IsDestroyed()) break;
+                renderer.PushTransform(n.toScreen);
+                n.graphic->Draw(renderer, n.local, n.alpha);
+                renderer.PopTransform();
+                ++drawn;
+                break;
+        }
+    }
+    s.drawCount = drawn;
+}
+
+void Pass(bool draw) {
+    State& s = S();
+    // Nothing inside a pass may start another: it would rebuild the list being walked.
+    if (s.passDepth > 0) return;
+    ++s.passDepth;
+    LayoutAll();
+    BuildNodes();
+    if (draw && s.renderer) Paint(*s.renderer);
+    --s.passDepth;
+}
+
+void InputPass() {
+    Pass(false);
+    // Handlers may build UI and run a layout pass of their own; later raycasts then see it.
+    S().events.Process();
+}
+
+void RenderPass() {
+    State& s = S();
+    if (s.renderer && s.drawing) Pass(true);
+}
+
+}  // namespace
+
+// ---- facade ----
+
+void Ui::SetRenderer(Renderer* renderer) {
+    EnsureBound();
+    State& s = S();
+    Engine* e = BoundEngine();
+    if (e && s.renderHook) e->RemovePhaseHook(s.renderHook);
+    s.renderHook = 0;
+    if (renderer != s.renderer) ReleaseScratch(true);
+    s.renderer = renderer;
+    if (e && renderer) {
+        auto b = s.binding.lock();
+        s.renderHook = e->AddPhaseHook(Phase::Render, [b] { RenderPass(); });
+    }
+}
+
+Renderer* Ui::CurrentRenderer() {
+    EnsureBound();
+    return S().renderer;
+}
+
+void Ui::SetDrawingEnabled(bool enabled) {
+    EnsureBound();
+    S().drawing = enabled;
+}
+
+bool Ui::DrawingEnabled() { return S().drawing; }
+
+void Ui::SetScreenSize(Vector2 pixels) {
+    EnsureBound();
+    S().screen = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)};
+}
+
+Vector2 Ui::ScreenSize() {
+    EnsureBound();
+    const State& s = S();
+    if (s.renderer) return {static_cast<float>(s.renderer->Width()), static_cast<float>(s.renderer->Height())};
+    return s.screen;
+}
+
+void Ui::Draw(Renderer& renderer) {
+    EnsureBound();
+    State& s = S();
+    if (s.passDepth > 0) return;
+    Renderer* old = s.renderer;
+    s.renderer = &renderer;
+    Pass(true);
+    s.renderer = old;
+}
+
+void Ui::UpdateLayout() {
+    EnsureBound();
+    Pass(false);
+}
+
+void Ui::RaycastAll(Vector2 point, std::vector<RaycastResult>& out) {
+    EnsureBound();
+    State& s = S();
+    out.clear();
+    // Between frames the objects may have changed (or gone) since the last pass.
+    if (!Engine::Exists() || !Engine::Current().InFrame()) Pass(false);
+    for (int i = static_cast<int>(s.nodes.size()) - 1; i >= 0; --i) {
+        const Node& n = s.nodes[static_cast<std::size_t>(i)];
+        if (n.kind != Node::Kind::Graphic || !n.raycastable || !n.visible) continue;
+        if (n.clipped && !n.clip.Contains(point)) continue;
+        if (n.graphic->IsDestroyed() || !n.graphic->IsActiveAndEnabled()) continue;
+        if (!n.local.Contains(n.fromScreen.Apply(point))) continue;
+        out.push_back({n.graphic, n.graphic->gameObject(), n.sortingOrder, i});
+    }
+}
+
+Graphic* Ui::Raycast(Vector2 point) {
+    EnsureBound();
+    State& s = S();
+    if (!Engine::Exists() || !Engine::Current().InFrame()) Pass(false);
+    for (int i = static_cast<int>(s.nodes.size()) - 1; i >= 0; --i) {
+        const Node& n = s.nodes[static_cast<std::size_t>(i)];
+        if (n.kind != Node::Kind::Graphic || !n.raycastable || !n.visible) continue;
+        if (n.clipped && !n.clip.Contains(point)) continue;
+        if (n.graphic->IsDestroyed() || !n.graphic->IsActiveAndEnabled()) continue;
+        if (n.local.Contains(n.fromScreen.Apply(point))) return n.graphic;
+    }
+    return nullptr;
+}
+
+bool Ui::IsPointerOverUi() {
+    EnsureBound();
+    return S().events.IsPointerOverUi();
+}
+
+EventSystem& Ui::Events() {
+    EnsureBound();
+    return S().events;
+}
+
+const std::vector<Canvas*>& Ui::Canvases() {
+    EnsureBound();
+    return S().canvases;
+}
+
+int Ui::LastDrawCount() { return S().drawCount; }
+
+Texture* detail::UiScratchTarget(Renderer& renderer, int width, int height) {
+    State& s = S();
+    if (s.scratchOwner != &renderer) ReleaseScratch(true);
+    if (!s.scratch || s.scratch->Width() < width || s.scratch->Height() < height) {
+        // Grown in steps so a slowly growing drawing does not make a new one every frame.
+        const int w = std::max((width + 63) / 64 * 64, s.scratch ? s.scratch->Width() : 0);
+        const int h = std::max((height + 63) / 64 * 64, s.scratch ? s.scratch->Height() : 0);
+        s.scratch = renderer.CreateTarget(w, h);
+        s.scratchOwner = s.scratch ? &renderer : nullptr;
+    }
+    return s.scratch.get();
+}
+
+void Ui::Register(Canvas* canvas) {
+    EnsureBound();
+    auto& v = S().canvases;
+    if (std::find(v.begin(), v.end(), canvas) == v.end()) v.push_back(canvas);
+}
+
+void Ui::Unregister(Canvas* canvas) {
+    auto& v = S().canvases;
+    v.erase(std::remove(v.begin(), v.end(), canvas), v.end());
+}
+
+}  // namespace engine
