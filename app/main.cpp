@@ -22,6 +22,7 @@
 #include "engine/platform/remote_config_service.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/storage/key_value_store.hpp"
+#include "engine/ui/ui.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "game/core/game_loader.hpp"
 #include "game/core/time_fetcher.hpp"
@@ -83,8 +84,10 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
     int hook = e.AddPhaseHook(engine::Phase::Render, [&] {
         if (drawNow) DrawFrame(*renderer);
     });
+    engine::Ui::SetRenderer(renderer.get());
     for (int i = 0; i < frames; ++i) {
         drawNow = !o.screenshot.empty() && i == frames - 1;
+        engine::Ui::SetDrawingEnabled(drawNow);
         driver.Step(driver.StepSize());
     }
     e.SendApplicationQuit();
@@ -95,6 +98,7 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
         rc = renderer->SavePng(o.screenshot) ? 0 : 1;
         if (rc == 0) engine::Log::Info("Screenshot written to " + o.screenshot);
     }
+    engine::Ui::SetRenderer(nullptr);
     renderer.reset();
     SDL_Quit();
     return rc;
@@ -116,6 +120,7 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
     e.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     int hook = e.AddPhaseHook(engine::Phase::Render, [&] { DrawFrame(*renderer); });
     engine::Input::Attach(e);
+    engine::Ui::SetRenderer(renderer.get());
 
     auto last = Clock::now();
     bool running = true;
@@ -146,6 +151,7 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
     }
     e.SendApplicationQuit();
     e.RemovePhaseHook(hook);
+    engine::Ui::SetRenderer(nullptr);
     renderer.reset();
     SDL_Quit();
     return 0;

@@ -3,6 +3,11 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/tween/tween.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
 #include "game/core/audio_manager.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
@@ -16,8 +21,13 @@ namespace glasspin {
 
 void GameLoader::Start() { StartRoutine(StartUp(this)); }
 
+void GameLoader::SetProgress(float value) {
+    progress = value;
+    if (fillImage) fillImage->fillAmount = value;
+}
+
 engine::Routine GameLoader::StartUp(GameLoader* self) {
-    engine::Tween::To([self] { return self->progress; }, [self](float v) { self->progress = v; }, 0.6f, 1.0f)
+    engine::Tween::To([self] { return self->progress; }, [self](float v) { self->SetProgress(v); }, 0.6f, 1.0f)
         .SetTarget(self);
     if (self->timeFetcher)
         self->timeFetcher->FetchTimeFromServer(1.0, [](engine::DateTime start) { GameManager::Ins()->SetStartupTime(start); });
@@ -54,7 +64,7 @@ void GameLoader::LoadFirstScene() {
     const int levelIndex = DataManager::Ins()->gameData.levelIndex;
     firstScene = GameManager::Ins()->Config().CanBackHome(levelIndex) ? "Home" : "Game";
     done = true;
-    progress = 1.0f;
+    SetProgress(1.0f);
     engine::Engine& engine = engine::Engine::Current();
     if (!engine.HasScene(firstScene)) {
         engine::Log::Info("Start-up finished; the " + firstScene + " scene is not part of this build yet");
@@ -77,9 +87,23 @@ void BuildLoadScene() {
     keep("LifeManager")->AddComponent<LifeManager>();
     keep("AnalyticsManager")->AddComponent<AnalyticsManager>();
 
-    engine::GameObject* loader = engine::GameObject::Create("GameLoader");
-    auto* fetcher = loader->AddComponent<TimeFetcher>();
-    loader->AddComponent<GameLoader>()->timeFetcher = fetcher;
+    engine::GameObject* loaderObject = engine::GameObject::Create("GameLoader");
+    auto* loader = loaderObject->AddComponent<GameLoader>();
+    loader->timeFetcher = loaderObject->AddComponent<TimeFetcher>();
+
+    engine::Canvas* canvas = engine::UiFactory::CreateCanvas("LoadCanvas");
+    engine::GameObject* root = canvas->gameObject();
+    engine::Image* logo = engine::UiFactory::CreateSprite(root, "booster_extra_hole", {260, 260});
+    logo->rectTransform()->Place(engine::Anchor::Center, {0, 330}, {260, 260});
+    engine::Text* title = engine::UiFactory::CreateTitle(root, "Glasspin", 150, {900, 200});
+    title->rectTransform()->Place(engine::Anchor::Center, {0, 90}, {900, 200});
+    engine::Text* loading = engine::UiFactory::CreateText(root, "Loading...", 48, engine::Color::White(), {600, 80});
+    loading->rectTransform()->Place(engine::Anchor::Bottom, {0, 330}, {600, 80});
+    loader->fillImage = engine::UiFactory::CreateProgressBar(root, 0.0f, engine::Color::Hex(0x3CC46A),
+                                                             engine::Color::Hex(0x2FA457), {720, 56});
+    // The bar's track is the fill's parent.
+    loader->fillImage->gameObject()->Parent()->GetComponent<engine::RectTransform>()->Place(
+        engine::Anchor::Bottom, {0, 240}, {720, 56});
 }
 
 }  // namespace glasspin

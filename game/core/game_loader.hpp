@@ -7,6 +7,10 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 
+namespace engine {
+class Image;
+}
+
 namespace glasspin {
 
 class TimeFetcher;
@@ -14,10 +18,11 @@ class TimeFetcher;
 class GameLoader : public engine::Component {
 public:
     TimeFetcher* timeFetcher = nullptr;
+    // The loading bar; its fill amount is the progress shown.
+    engine::Image* fillImage = nullptr;
 
-    // The loading bar's fill amount, 0 to 1.
     float Progress() const { return progress; }
-    void SetProgress(float value) { progress = value; }
+    void SetProgress(float value);
     // True once the start-up has brought every service up and chosen the first scene.
     bool IsDone() const { return done; }
     const std::string& FirstScene() const { return firstScene; }
