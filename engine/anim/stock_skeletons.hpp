@@ -1,0 +1,23 @@
+#pragma once
+// The skeletons the reward screens use, drawn in code from the palette. Both stand on their
+// origin (the middle of their base), about 260 pixels wide.
+//
+// Chest: skins "wood", "emerald", "sapphire", "amethyst", "ruby", "gold" (the six chest icons);
+// animations "idle" (loop), "shake", "open" (events "lid" as the lid pops and "reward" as the
+// coins fly) and "opened" (loop, the open chest glowing).
+//
+// Gift box: skins "pink", "blue", "green"; animations "idle" (loop), "shake", "burst" (events
+// "pop" and "reward") and "revealed" (loop, the light left where the box was).
+#include <memory>
+
+#include "engine/anim/skeleton_data.hpp"
+
+namespace engine {
+
+class StockSkeletons {
+public:
+    static std::shared_ptr<const SkeletonData> Chest();
+    static std::shared_ptr<const SkeletonData> GiftBox();
+};
+
+}  // namespace engine
