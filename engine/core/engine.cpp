@@ -403,6 +403,16 @@ void Engine::RegisterScene(const std::string& name, SceneDefinition definition) 
     sceneRegistry_[name] = std::move(definition);
 }
 
+int Engine::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+    int id = nextSceneListenerId_++;
+    sceneLoaded_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Engine::RemoveSceneLoadedListener(int id) {
+    std::erase_if(sceneLoaded_, [id](const auto& l) { return l.first == id; });
+}
+
 bool Engine::HasScene(const std::string& name) const { return sceneRegistry_.count(name) > 0; }
 
 void Engine::LoadScene(const std::string& name) {
@@ -475,8 +485,8 @@ void Engine::SwitchScene(const std::string& name) {
     } catch (const std::exception& e) {
         Log::Error("Building scene '" + name + "' threw: " + e.what());
     }
-    auto listeners = sceneLoaded;
-    for (auto& l : listeners) l(name);
+    auto listeners = sceneLoaded_;
+    for (auto& [id, l] : listeners) l(name);
 }
 
 // ---- finding ----

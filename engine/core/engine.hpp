@@ -104,7 +104,9 @@ public:
     Scene& PersistentScene() { return *persistentScene_; }
     // Keeps the root of `object` alive across scene switches.
     void DontDestroyOnLoad(GameObject* object);
-    std::vector<std::function<void(const std::string&)>> sceneLoaded;
+    // The scene-loaded notice, with the scene's name; the id removes the listener again.
+    int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+    void RemoveSceneLoadedListener(int id);
 
     // Finding objects across the loaded scenes (active scene first), depth first.
     template <class T>
@@ -207,6 +209,8 @@ private:
     std::unordered_map<std::string, SceneDefinition> sceneRegistry_;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     std::string pendingScene_;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoaded_;
+    int nextSceneListenerId_ = 1;
 
     double deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
     double time_ = 0, unscaledTime_ = 0;

@@ -1,5 +1,7 @@
 #include "game/core/game_loader.hpp"
 
+#include <algorithm>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/tween/tween.hpp"
@@ -13,6 +15,8 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/life_manager.hpp"
 #include "game/core/persistent_object.hpp"
+#include "game/core/scene_loader.hpp"
+#include "game/core/scene_transition.hpp"
 #include "game/core/services/analytics_manager.hpp"
 #include "game/core/time_fetcher.hpp"
 #include "game/core/vibration_manager.hpp"
@@ -20,6 +24,11 @@
 namespace glasspin {
 
 void GameLoader::Start() { StartRoutine(StartUp(this)); }
+
+float GameLoader::BarValue(float loadProgress) {
+    // Full once the load waits to be shown at 0.9.
+    return std::min(1.0f, 0.6f + 0.4f * loadProgress / 0.9f);
+}
 
 void GameLoader::SetProgress(float value) {
     progress = value;
@@ -62,15 +71,26 @@ engine::Routine GameLoader::StartUp(GameLoader* self) {
 
 void GameLoader::LoadFirstScene() {
     const int levelIndex = DataManager::Ins()->gameData.levelIndex;
-    firstScene = GameManager::Ins()->Config().CanBackHome(levelIndex) ? "Home" : "Game";
+    const SceneId first = GameManager::Ins()->Config().CanBackHome(levelIndex) ? SceneId::Home : SceneId::Game;
+    firstScene = std::string(SceneName(first));
     done = true;
-    SetProgress(1.0f);
-    engine::Engine& engine = engine::Engine::Current();
-    if (!engine.HasScene(firstScene)) {
+    if (!engine::Engine::Current().HasScene(firstScene)) {
+        SetProgress(1.0f);
         engine::Log::Info("Start-up finished; the " + firstScene + " scene is not part of this build yet");
         return;
     }
-    engine.LoadSceneAsync(firstScene);
+    engine::Handle<GameLoader> self = engine::HandleOf(this);
+    SceneLoader::Ins()->LoadScene(
+        first, SceneLoader::Mode::Before,
+        [self](float loadProgress) {
+            if (self) self->SetProgress(BarValue(loadProgress));
+        },
+        [] {
+            GameData& data = DataManager::Ins()->gameData;
+            if (!data.isFirstAppOpen) return;
+            data.isFirstAppOpen = false;
+            DataManager::Ins()->SaveData();
+        });
 }
 
 void BuildLoadScene() {
@@ -86,6 +106,8 @@ void BuildLoadScene() {
     keep("VibrationManager")->AddComponent<VibrationManager>();
     keep("LifeManager")->AddComponent<LifeManager>();
     keep("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    engine::GameObject* sceneLoader = keep("SceneLoader");
+    sceneLoader->AddComponent<SceneLoader>()->transition = SceneTransition::Create(sceneLoader);
 
     engine::GameObject* loaderObject = engine::GameObject::Create("GameLoader");
     auto* loader = loaderObject->AddComponent<GameLoader>();

@@ -22,6 +22,8 @@ public:
     engine::Image* fillImage = nullptr;
 
     float Progress() const { return progress; }
+    // The bar while the first scene loads: 60 % plus the load's share of the remaining 40 %.
+    static float BarValue(float loadProgress);
     void SetProgress(float value);
     // True once the start-up has brought every service up and chosen the first scene.
     bool IsDone() const { return done; }

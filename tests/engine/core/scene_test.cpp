@@ -27,7 +27,7 @@ struct SceneFixture : ::testing::Test {
         Marker::destroyed = 0;
         engine.RegisterScene("A", [] { GameObject::Create("a")->AddComponent<Marker>(); });
         engine.RegisterScene("B", [] { GameObject::Create("b")->AddComponent<Marker>(); });
-        engine.sceneLoaded.push_back([this](const std::string& n) { loaded.push_back(n); });
+        engine.AddSceneLoadedListener([this](const std::string& n) { loaded.push_back(n); });
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "game/core/game_loader.hpp"
 #include "game/core/life_manager.hpp"
+#include "game/core/scene_loader.hpp"
 #include "game/core/time_fetcher.hpp"
 #include "records_test_support.hpp"
 
@@ -60,6 +61,21 @@ TEST_F(GameLoaderTest, BringsServicesUpInOrderAfterTheTimeFetch) {
     }
     EXPECT_TRUE(AnalyticsManager::Ins()->IsReady());
     EXPECT_EQ(LifeManager::Ins()->LifeAmount(), GameManager::Ins()->Config().lifeAmountMax);
+}
+
+TEST_F(GameLoaderTest, BarFollowsTheFirstSceneLoad) {
+    struct Case {
+        float load, bar;
+    };
+    for (Case c : {Case{0, 0.6f}, Case{0.45f, 0.8f}, Case{0.9f, 1}, Case{1, 1}}) EXPECT_NEAR(GameLoader::BarValue(c.load), c.bar, 1e-6f);
+}
+
+TEST_F(GameLoaderTest, FirstStartClearsTheFirstOpenFlagOnce) {
+    Boot();
+    driver->RunUntil([&] { return world->ActiveScene().Name() == "Game"; }, 120 * 10);
+    driver->RunFrames(2);
+    EXPECT_FALSE(StoredRecord().isFirstAppOpen);
+    EXPECT_EQ(SceneLoader::Ins()->CurrentSceneId(), SceneId::Game);
 }
 
 }  // namespace
