@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -68,6 +69,10 @@ bool ConnectServices(const glasspin::AppOptions& o) {
 
 void RegisterScenes(engine::Engine& e) { e.RegisterScene("Load", glasspin::BuildLoadScene); }
 
+// Ctrl+C or SIGTERM in a headless run: finish the frame, then quit as the window would.
+volatile std::sig_atomic_t gStopRequested = 0;
+void RequestStop(int) { gStopRequested = 1; }
+
 void DrawFrame(engine::Renderer& r) { r.FillVerticalGradient(kBackgroundTop, kBackgroundBottom); }
 
 int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
@@ -85,7 +90,9 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
         if (drawNow) DrawFrame(*renderer);
     });
     engine::Ui::SetRenderer(renderer.get());
-    for (int i = 0; i < frames; ++i) {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    for (int i = 0; i < frames && !gStopRequested; ++i) {
         drawNow = !o.screenshot.empty() && i == frames - 1;
         engine::Ui::SetDrawingEnabled(drawNow);
         driver.Step(driver.StepSize());
@@ -124,6 +131,7 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
 
     auto last = Clock::now();
     bool running = true;
+    bool paused = false;
     std::int64_t framesLeft = o.frames > 0 ? o.frames : -1;
     while (running && framesLeft != 0) {
         SDL_Event ev;
@@ -131,9 +139,15 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
             engine::Input::FeedSdlEvent(ev);
             if (ev.type == SDL_QUIT) running = false;
             if (ev.type == SDL_WINDOWEVENT) {
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer->SyncSize();
-                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) e.SendApplicationPause(true);
-                if (ev.window.event == SDL_WINDOWEVENT_RESTORED) e.SendApplicationPause(false);
+                const auto w = ev.window.event;
+                if (w == SDL_WINDOWEVENT_SIZE_CHANGED) renderer->SyncSize();
+                // Losing focus or being minimised is a phone's app going to the background.
+                const bool away = w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED;
+                const bool back = w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED;
+                if ((away && !paused) || (back && paused)) {
+                    paused = away;
+                    e.SendApplicationPause(paused);
+                }
             }
         }
         auto now = Clock::now();
