@@ -13,23 +13,10 @@
 #include "engine/core/headless_driver.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input.hpp"
+#include "tests/support/allocation_counter.hpp"
 
-namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gCounting{false};
-}  // namespace
-
-// Counts heap allocations while a test asks for it.
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using test_support::gAllocations;
+using test_support::gCounting;
 
 using namespace engine;
 

@@ -1,6 +1,5 @@
 // A steady frame of shapes, icons, text, clips, targets and a draw list makes no heap
-// allocation once its caches are warm. Counting replaces the global operator new of this
-// test program.
+// allocation once its caches are warm (counted by tests/support/allocation_counter).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,22 +10,10 @@
 #include "engine/render/drawables.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/render/renderer.hpp"
+#include "tests/support/allocation_counter.hpp"
 
-namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gCounting{false};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using test_support::gAllocations;
+using test_support::gCounting;
 
 using namespace engine;
 

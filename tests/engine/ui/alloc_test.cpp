@@ -1,7 +1,5 @@
 // Steady UI frames make no heap allocation: layout, raycasts, events, a drag on a scroll view and
-// drawing the whole widget sheet. This file replaces the global operator new and delete of the
-// whole test program with malloc-based ones that count calls while `gCounting` is on; they are
-// plain malloc/free otherwise (AddressSanitizer still checks them, through malloc).
+// drawing the whole widget sheet (counted by tests/support/allocation_counter).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,69 +10,11 @@
 #include "engine/render/renderer.hpp"
 #include "ui_fixture.hpp"
 #include "widget_sheet.hpp"
+#include "tests/support/allocation_counter.hpp"
 
-namespace {
-
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-std::atomic<std::size_t> gSizes[8];
-
-void Count(std::size_t n) {
-    if (!gCounting.load(std::memory_order_relaxed)) return;
-    const long i = gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (i < 8) gSizes[i].store(n, std::memory_order_relaxed);
-}
-
-void* Allocate(std::size_t n) {
-    Count(n);
-    return std::malloc(n ? n : 1);
-}
-
-void* AllocateAligned(std::size_t n, std::align_val_t align) {
-    Count(n);
-    const std::size_t a = static_cast<std::size_t>(align);
-    return std::aligned_alloc(a, (n + a - 1) / a * a);
-}
-
-}  // namespace
-
-// These pair malloc with free on purpose; GCC cannot see that through inlined new/delete.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-    if (void* p = AllocateAligned(n, a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    if (void* p = AllocateAligned(n, a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+using test_support::gAllocations;
+using test_support::gCounting;
+using test_support::gSizes;
 
 using namespace engine;
 
