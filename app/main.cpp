@@ -18,7 +18,10 @@
 #include "engine/audio/haptics.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/ad_network.hpp"
+#include "engine/platform/ad_overlay.hpp"
 #include "engine/platform/analytics_service.hpp"
+#include "engine/platform/app_open_ad_service.hpp"
 #include "engine/platform/attribution_service.hpp"
 #include "engine/platform/remote_config_service.hpp"
 #include "engine/render/renderer.hpp"
@@ -26,6 +29,7 @@
 #include "engine/ui/ui.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "game/core/game_loader.hpp"
+#include "game/core/game_manager.hpp"
 #include "game/core/time_fetcher.hpp"
 
 namespace {
@@ -61,6 +65,11 @@ bool ConnectServices(const glasspin::AppOptions& o) {
     engine::RemoteConfigService::Instance().Configure(folders);
     engine::AttributionService::Instance().Configure(folders);
     if (!o.timeUrl.empty()) glasspin::TimeFetcher::SetTimeUrl(o.timeUrl);
+    engine::AdNetwork::Instance().SetNoFill(o.ads == "nofill");
+    engine::AppOpenAdService::Instance().SetNoFill(o.ads == "nofill");
+    // In the window a shown ad waits for its close button; headless it closes by itself.
+    engine::AdNetwork::Instance().SetInteractive(!o.headless);
+    engine::AppOpenAdService::Instance().SetInteractive(!o.headless);
     // Headless runs never make a sound, even on a machine that has a sound card.
     engine::AudioDevice::Instance().Open(o.headless ? "dummy" : "");
     engine::Haptics::Instance().Open(!o.headless);
@@ -90,6 +99,7 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
         if (drawNow) DrawFrame(*renderer);
     });
     engine::Ui::SetRenderer(renderer.get());
+    engine::AdOverlay::Instance().SetRenderer(renderer.get());
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     for (int i = 0; i < frames && !gStopRequested; ++i) {
@@ -105,6 +115,7 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
         rc = renderer->SavePng(o.screenshot) ? 0 : 1;
         if (rc == 0) engine::Log::Info("Screenshot written to " + o.screenshot);
     }
+    engine::AdOverlay::Instance().SetRenderer(nullptr);
     engine::Ui::SetRenderer(nullptr);
     renderer.reset();
     SDL_Quit();
@@ -128,6 +139,7 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
     int hook = e.AddPhaseHook(engine::Phase::Render, [&] { DrawFrame(*renderer); });
     engine::Input::Attach(e);
     engine::Ui::SetRenderer(renderer.get());
+    engine::AdOverlay::Instance().SetRenderer(renderer.get());
 
     auto last = Clock::now();
     bool running = true;
@@ -165,6 +177,7 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
     }
     e.SendApplicationQuit();
     e.RemovePhaseHook(hook);
+    engine::AdOverlay::Instance().SetRenderer(nullptr);
     engine::Ui::SetRenderer(nullptr);
     renderer.reset();
     SDL_Quit();
@@ -207,6 +220,7 @@ int main(int argc, char** argv) {
         engine::Engine e;
         RegisterScenes(e);
         e.LoadScene("Load");
+        glasspin::GameManager::Ins()->gameSettings.IsEnableAds = o.ads != "off";
         rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
     }
     engine::PlayerPrefs::Save();

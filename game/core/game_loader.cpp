@@ -17,7 +17,9 @@
 #include "game/core/persistent_object.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/core/scene_transition.hpp"
+#include "game/core/services/ads_manager.hpp"
 #include "game/core/services/analytics_manager.hpp"
+#include "game/core/services/app_open_ad_manager.hpp"
 #include "game/core/time_fetcher.hpp"
 #include "game/core/vibration_manager.hpp"
 
@@ -62,6 +64,7 @@ engine::Routine GameLoader::StartUp(GameLoader* self) {
     co_await engine::EndOfFrame();
     co_await engine::NextFrame();
 
+    AdsManager::Ins()->Initialize();
     AnalyticsManager::Ins()->Initialize();
     co_await engine::Seconds(1.0);
     co_await engine::EndOfFrame();
@@ -105,6 +108,8 @@ void BuildLoadScene() {
     keep("AudioManager")->AddComponent<AudioManager>();
     keep("VibrationManager")->AddComponent<VibrationManager>();
     keep("LifeManager")->AddComponent<LifeManager>();
+    keep("AdsManager")->AddComponent<AdsManager>();
+    keep("AppOpenAdManager")->AddComponent<AppOpenAdManager>();
     keep("AnalyticsManager")->AddComponent<AnalyticsManager>();
     engine::GameObject* sceneLoader = keep("SceneLoader");
     sceneLoader->AddComponent<SceneLoader>()->transition = SceneTransition::Create(sceneLoader);
