@@ -10,28 +10,11 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace storage_test {
 
-// A new, empty folder under the system's temporary folder; removed with all it holds.
-struct TempFolder {
-    std::filesystem::path path;
-
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        std::random_device random;
-        path = std::filesystem::temp_directory_path() /
-               ("glasspin_storage_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
-                std::to_string(random()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-};
+using test_support::TempFolder;
 
 // Collects the error lines written to the engine log while it lives.
 struct ErrorLog {

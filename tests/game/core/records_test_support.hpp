@@ -28,28 +28,11 @@
 #include "game/core/game_data.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/services/analytics_manager.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace glasspin::testing {
 
-// A new, empty folder under the system's temporary folder; removed with all it holds.
-struct TempFolder {
-    std::filesystem::path path;
-
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        std::random_device random;
-        path = std::filesystem::temp_directory_path() /
-               ("glasspin_records_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
-                std::to_string(random()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-};
+using test_support::TempFolder;
 
 class RecordsTest : public ::testing::Test {
 protected:
