@@ -45,6 +45,8 @@ struct Input::State {
     std::uint64_t nextSequence = 0;
 
     int screenWidth = 1080, screenHeight = 1920;
+    const void* captureOwner = nullptr;
+    const void* reader = nullptr;
     std::weak_ptr<Binding> binding;
     int hookId = 0;
 };
@@ -56,12 +58,30 @@ Input::State& Input::S() {
 
 // ---- reading ----
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && S().held[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && S().down[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && S().up[b]; }
+namespace {
+bool Withheld(const void* owner, const void* reader) { return owner && reader != owner; }
+}  // namespace
+
+void Input::Capture(const void* owner) { S().captureOwner = owner; }
+void Input::Release(const void* owner) {
+    if (S().captureOwner == owner) S().captureOwner = nullptr;
+}
+bool Input::IsCaptured() { return S().captureOwner != nullptr; }
+Input::CaptureReader::CaptureReader(const void* owner) : previous_(S().reader) { S().reader = owner; }
+Input::CaptureReader::~CaptureReader() { S().reader = previous_; }
+
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < kButtons && S().held[b] && !Withheld(S().captureOwner, S().reader);
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < kButtons && S().down[b] && !Withheld(S().captureOwner, S().reader);
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < kButtons && S().up[b] && !Withheld(S().captureOwner, S().reader);
+}
 Vector2 Input::MousePosition() { return S().mouse; }
-Vector2 Input::MouseScrollDelta() { return S().scroll; }
-int Input::TouchCount() { return S().touchCount; }
+Vector2 Input::MouseScrollDelta() { return Withheld(S().captureOwner, S().reader) ? Vector2{} : S().scroll; }
+int Input::TouchCount() { return Withheld(S().captureOwner, S().reader) ? 0 : S().touchCount; }
 
 Touch Input::GetTouch(int index) {
     const State& s = S();
@@ -72,7 +92,7 @@ Touch Input::GetTouch(int index) {
 bool Input::GetKey(SDL_Scancode k) { return k >= 0 && k < SDL_NUM_SCANCODES && S().keyHeld[k]; }
 bool Input::GetKeyDown(SDL_Scancode k) { return k >= 0 && k < SDL_NUM_SCANCODES && S().keyDown[k]; }
 bool Input::GetKeyUp(SDL_Scancode k) { return k >= 0 && k < SDL_NUM_SCANCODES && S().keyUp[k]; }
-bool Input::BackPressed() { return S().back; }
+bool Input::BackPressed() { return S().back && !Withheld(S().captureOwner, S().reader); }
 std::string_view Input::InputString() { return S().text; }
 
 void Input::StartTextInput() {
@@ -209,6 +229,7 @@ void Input::AttachToCurrent() {
 
 void Input::Reset() {
     State& s = S();
+    s.captureOwner = s.reader = nullptr;
     s.held = s.down = s.up = {};
     s.mouse = s.scroll = {};
     s.touchCount = 0;

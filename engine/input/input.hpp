@@ -82,6 +82,23 @@ public:
     // ---- frame ----
     // Hooks the per-frame update into the engine's input phase; safe to call again. Feeding an
     // event or scripting input attaches to the current engine on its own.
+    // A full-screen layer (a shown ad) can take the pointer and the back key for itself: while it
+    // holds them, every other reader sees no presses, touches, scrolls or back key.
+    static void Capture(const void* owner);
+    static void Release(const void* owner);
+    static bool IsCaptured();
+    // Reads input as `owner` while it lives, so the capturing layer still sees its own taps.
+    class CaptureReader {
+    public:
+        explicit CaptureReader(const void* owner);
+        ~CaptureReader();
+        CaptureReader(const CaptureReader&) = delete;
+        CaptureReader& operator=(const CaptureReader&) = delete;
+
+    private:
+        const void* previous_;
+    };
+
     static void Attach(Engine& engine);
     static void AttachToCurrent();
     // Applies what is queued: the engine's input phase calls this once per frame.

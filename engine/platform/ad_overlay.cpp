@@ -85,12 +85,14 @@ std::uint64_t AdOverlay::Open(const AdOverlayCourse& course, AdOverlayListener l
     host->ad = std::move(ad);
     // Again now, so the ad covers whatever started drawing since the renderer was set.
     AddRenderHook(*host);
+    SyncCapture();
     return host->ad->id;
 }
 
 void AdOverlay::Close(std::uint64_t id) {
     if (!Current() || host_->ad->id != id) return;
     host_->ad.reset();
+    SyncCapture();
 }
 
 bool AdOverlay::IsOpen() const { return Current() != nullptr; }
@@ -148,6 +150,16 @@ void AdOverlay::SetRenderer(Renderer* renderer) {
 }
 
 void AdOverlay::Tick() {
+    TickOpenAd();
+    SyncCapture();
+}
+
+void AdOverlay::SyncCapture() {
+    if (IsOpen()) Input::Capture(this);
+    else Input::Release(this);
+}
+
+void AdOverlay::TickOpenAd() {
     Host* host = CurrentHost();
     if (!host || !host->ad) return;
     OpenAd& ad = *host->ad;
@@ -176,6 +188,7 @@ void AdOverlay::Tick() {
     }
 
     OpenAd& now = *host_->ad;
+    Input::CaptureReader reader(this);
     const Vector2 pointer = Input::MousePosition();
     const bool onClose = now.countdownDone && CloseButtonRect().Contains(pointer);
     if (Input::GetMouseButtonDown(0)) {
@@ -266,6 +279,7 @@ void AdOverlay::ResetForTests() {
         host_->renderHook = 0;
         host_->ad.reset();
     }
+    Input::Release(this);
     renderer_ = nullptr;
     fallbackScreen_ = {1080, 1920};
     bannerVisible_ = false;

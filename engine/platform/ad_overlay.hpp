@@ -97,6 +97,8 @@ private:
     const OpenAd* Current() const;
     void AddRenderHook(Host& host);
     void Tick();
+    void TickOpenAd();
+    void SyncCapture();
 
     std::shared_ptr<Host> host_;
     Renderer* renderer_ = nullptr;

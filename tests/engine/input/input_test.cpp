@@ -284,3 +284,27 @@ TEST_F(InputFixture, SteadyFramesOfInputAllocateNothing) {
     EXPECT_EQ(gAllocations.load(), 0);
     EXPECT_EQ(ScriptedInput::Pending(), 0u);
 }
+
+TEST_F(InputFixture, ACapturingLayerTakesPressesTouchesAndBackFromEveryoneElse) {
+    int layer = 0;
+    Input::Capture(&layer);
+    ScriptedInput::Press({100, 200});
+    ScriptedInput::Back();
+    driver.RunFrames(1);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::BackPressed());
+    EXPECT_EQ(Input::MousePosition(), (Vector2{100, 200}));  // where the pointer is stays readable
+    {
+        Input::CaptureReader reader(&layer);
+        EXPECT_TRUE(Input::GetMouseButton(0));
+        EXPECT_EQ(Input::TouchCount(), 1);
+    }
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    int other = 0;
+    Input::Release(&other);  // only the owner lets go
+    EXPECT_TRUE(Input::IsCaptured());
+    Input::Release(&layer);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+}

@@ -344,6 +344,9 @@ TEST_F(AdNetworkTest, TheCloseButtonClosesOnAPressAndReleaseInsideIt) {
     Net().AddListener(AdKind::Interstitial, rec.Listener());
     Net().ShowInterstitial(kInter, "spot");
     AdOverlay& overlay = AdOverlay::Instance();
+    // What the game under the ad sees of the taps.
+    int gamePresses = 0;
+    engine->AddPhaseHook(Phase::Tweens, [&] { gamePresses += Input::GetMouseButtonDown(0) ? 1 : 0; });
     driver->RunFrames(3);
     ASSERT_TRUE(overlay.IsOpen());
     EXPECT_FALSE(overlay.CloseButtonShown());
@@ -374,6 +377,10 @@ TEST_F(AdNetworkTest, TheCloseButtonClosesOnAPressAndReleaseInsideIt) {
     driver->RunFrames(6);
     EXPECT_FALSE(overlay.IsOpen());
     EXPECT_EQ(rec.Names(), (std::vector<std::string>{"displayed", "revenue", "clicked", "clicked", "hidden"}));
+    EXPECT_EQ(gamePresses, 0) << "taps on the ad never reach the game";
+    ScriptedInput::Tap(close);
+    driver->RunFrames(4);
+    EXPECT_EQ(gamePresses, 1);
 }
 
 TEST_F(AdNetworkTest, InteractiveShowsWaitForTheCloseButton) {
