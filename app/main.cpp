@@ -14,32 +14,18 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/headless_driver.hpp"
 #include "engine/core/log.hpp"
-#include "engine/audio/audio_device.hpp"
-#include "engine/audio/haptics.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
-#include "engine/platform/ad_network.hpp"
 #include "engine/platform/ad_overlay.hpp"
-#include "engine/platform/analytics_service.hpp"
-#include "engine/platform/app_open_ad_service.hpp"
-#include "engine/platform/attribution_service.hpp"
-#include "engine/platform/remote_config_service.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/storage/key_value_store.hpp"
 #include "engine/ui/ui.hpp"
-#include "engine/storage/player_prefs.hpp"
-#include "game/core/game_loader.hpp"
-#include "game/core/game_manager.hpp"
-#include "game/core/time_fetcher.hpp"
+#include "game/core/app_shell.hpp"
 
 namespace {
 
-using engine::Color;
 
 constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
-constexpr Color kBackgroundTop = Color::Hex(0x2B2D6E);
-constexpr Color kBackgroundBottom = Color::Hex(0x4B3F9E);
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/glasspin";
@@ -52,37 +38,12 @@ std::string ContentDir() {
     return GLASSPIN_CONTENT_DIR;
 }
 
-// Everything outside the engine that the services write to or read from.
-bool ConnectServices(const glasspin::AppOptions& o) {
-    auto opened = engine::KeyValueStore::Open(std::filesystem::path(o.dataDir) / "glasspin.db");
-    if (!opened.store) {
-        engine::Log::Error("The save database cannot be opened: " + opened.error);
-        return false;
-    }
-    engine::PlayerPrefs::Install(opened.store);
-    const engine::PlatformFolders folders{o.dataDir, ContentDir()};
-    engine::AnalyticsService::Instance().Configure(folders);
-    engine::RemoteConfigService::Instance().Configure(folders);
-    engine::AttributionService::Instance().Configure(folders);
-    if (!o.timeUrl.empty()) glasspin::TimeFetcher::SetTimeUrl(o.timeUrl);
-    engine::AdNetwork::Instance().SetNoFill(o.ads == "nofill");
-    engine::AppOpenAdService::Instance().SetNoFill(o.ads == "nofill");
-    // In the window a shown ad waits for its close button; headless it closes by itself.
-    engine::AdNetwork::Instance().SetInteractive(!o.headless);
-    engine::AppOpenAdService::Instance().SetInteractive(!o.headless);
-    // Headless runs never make a sound, even on a machine that has a sound card.
-    engine::AudioDevice::Instance().Open(o.headless ? "dummy" : "");
-    engine::Haptics::Instance().Open(!o.headless);
-    return true;
-}
-
-void RegisterScenes(engine::Engine& e) { e.RegisterScene("Load", glasspin::BuildLoadScene); }
 
 // Ctrl+C or SIGTERM in a headless run: finish the frame, then quit as the window would.
 volatile std::sig_atomic_t gStopRequested = 0;
 void RequestStop(int) { gStopRequested = 1; }
 
-void DrawFrame(engine::Renderer& r) { r.FillVerticalGradient(kBackgroundTop, kBackgroundBottom); }
+void DrawFrame(engine::Renderer& r) { glasspin::DrawBackground(r); }
 
 int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
     if (SDL_Init(0) != 0) {
@@ -213,18 +174,17 @@ int main(int argc, char** argv) {
     engine::Log::OpenFile(o.dataDir);
     if (o.seed) engine::Random::Shared().Seed(*o.seed);
 
-    if (!ConnectServices(o)) return 1;
+    const glasspin::ShellSetup setup{o.dataDir, ContentDir(), o.timeUrl, o.ads, o.headless};
+    if (!glasspin::ConnectServices(setup)) return 1;
 
     int rc = 0;
     {
         engine::Engine e;
-        RegisterScenes(e);
+        glasspin::RegisterScenes(e);
         e.LoadScene("Load");
-        glasspin::GameManager::Ins()->gameSettings.IsEnableAds = o.ads != "off";
+        glasspin::ApplySettings(setup);
         rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
     }
-    engine::PlayerPrefs::Save();
-    engine::PlayerPrefs::Install(nullptr);
-    engine::AudioDevice::Instance().Close();
+    glasspin::DisconnectServices();
     return rc;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// What the executable and the test harness share to start the game: the save database, the
+// simulated services' folders and switches, and the scenes.
+#include <filesystem>
+#include <string>
+
+namespace engine {
+class Engine;
+class Renderer;
+}  // namespace engine
+
+namespace glasspin {
+
+struct ShellSetup {
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::string timeUrl;     // empty: the built-in page
+    std::string ads = "on";  // "on", "off" or "nofill"
+    bool headless = false;
+};
+
+// Opens the save database and points the simulated services at the data and content folders.
+bool ConnectServices(const ShellSetup& setup);
+// Writes what is pending and closes what ConnectServices opened.
+void DisconnectServices();
+void RegisterScenes(engine::Engine& engine);
+// The game's deep blue-violet background, under every scene.
+void DrawBackground(engine::Renderer& renderer);
+// Settings that live in the run's services, applied once the loading scene has made them.
+void ApplySettings(const ShellSetup& setup);
+
+}  // namespace glasspin

@@ -1,0 +1,117 @@
+#include "tests/harness/game_harness.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/input/scripted_input.hpp"
+#include "engine/platform/ad_network.hpp"
+#include "engine/platform/ad_overlay.hpp"
+#include "engine/platform/analytics_service.hpp"
+#include "engine/platform/app_open_ad_service.hpp"
+#include "engine/platform/attribution_service.hpp"
+#include "engine/platform/remote_config_service.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/core/app_shell.hpp"
+
+namespace glasspin::harness {
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+// A closed loopback port: the start-time fetch fails at once and the device clock is used.
+constexpr const char* kNoTimePage = "http://127.0.0.1:9/";
+
+void ResetPlatform() {
+    engine::AnalyticsService::Instance().WaitForWorkersForTests();
+    engine::AnalyticsService::Instance().ResetForTests();
+    engine::RemoteConfigService::Instance().ResetForTests();
+    engine::AttributionService::Instance().ResetForTests();
+    engine::AdNetwork::Instance().ResetForTests();
+    engine::AppOpenAdService::Instance().ResetForTests();
+    engine::AdOverlay::Instance().ResetForTests();
+}
+
+std::filesystem::path ContentDir() {
+    if (const char* env = std::getenv("GLASSPIN_CONTENT_DIR"); env && *env) return env;
+    return "content";
+}
+
+}  // namespace
+
+GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads) {
+    if (options.dataDir.empty()) {
+        temp_ = std::make_unique<test_support::TempFolder>("glasspin_harness");
+        dataDir_ = temp_->path;
+    } else {
+        dataDir_ = options.dataDir;
+    }
+    clock_ = std::make_shared<engine::FakeWallClock>(std::chrono::system_clock::time_point{});
+    clock_->SetLocal(options.localStart);
+    engine::WallClock::Install(clock_);
+    ResetPlatform();
+    engine::AnalyticsService::Instance().SetDependencyCheckScript({engine::StepOutcome::Succeed, {}, 0.0});
+    ConnectServices({dataDir_, ContentDir(), kNoTimePage, ads_, true});
+
+    SDL_Init(0);
+    renderer_ = engine::HeadlessRenderer::Create(kWidth, kHeight);
+    engine_ = std::make_unique<engine::Engine>();
+    driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
+    engine_->AddPhaseHook(engine::Phase::Render, [this] {
+        if (drawing_ && renderer_) DrawBackground(*renderer_);
+    });
+    engine::Ui::SetRenderer(renderer_.get());
+    engine::AdOverlay::Instance().SetRenderer(renderer_.get());
+    engine::Ui::SetDrawingEnabled(false);
+    RegisterScenes(*engine_);
+}
+
+GameHarness::~GameHarness() {
+    engine_->SendApplicationQuit();
+    engine::AdOverlay::Instance().SetRenderer(nullptr);
+    engine::Ui::SetRenderer(nullptr);
+    driver_.reset();
+    engine_.reset();
+    renderer_.reset();
+    DisconnectServices();
+    ResetPlatform();
+    engine::WallClock::Install(nullptr);
+}
+
+void GameHarness::Boot() {
+    engine_->LoadScene("Load");
+    ApplySettings({dataDir_, ContentDir(), kNoTimePage, ads_, true});
+}
+
+bool GameHarness::RunUntilReal(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        driver_->RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+void GameHarness::TapPoint(engine::Vector2 screenPoint) { engine::ScriptedInput::Tap(screenPoint); }
+
+bool GameHarness::TapObject(const std::string& name) {
+    engine::GameObject* object = engine_->Find(name);
+    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return false;
+    TapPoint(rect->ScreenRect().Center());
+    return true;
+}
+
+bool GameHarness::Screenshot(const std::filesystem::path& file) {
+    drawing_ = true;
+    engine::Ui::SetDrawingEnabled(true);
+    driver_->RunFrames(1);
+    engine::Ui::SetDrawingEnabled(false);
+    drawing_ = false;
+    return renderer_ && renderer_->SavePng(file.string());
+}
+
+}  // namespace glasspin::harness
