@@ -1088,19 +1088,7 @@ template class TweenOps<SequenceHandle>;
 
 // ---- sequences ----
 
-SequenceHandle SequenceHandle::Append(TweenHandle tween) const {
-    TweenPool& p = detail::Pool();
-    if (Record* s = p.EditableSequence(id_)) {
-        detail::Item it;
-        const double at = s->duration;
-        if (p.Adopt(*s, tween.Raw(), at, it)) {
-            s->lastInsert = at;
-            TweenPool::Extend(*s, it);
-            s->items.push_back(std::move(it));
-        }
-    }
-    return *this;
-}
+SequenceHandle SequenceHandle::Append(TweenHandle tween) const { return Place(0.0, true, tween); }
 
 SequenceHandle SequenceHandle::Prepend(TweenHandle tween) const {
     TweenPool& p = detail::Pool();
@@ -1129,10 +1117,14 @@ SequenceHandle SequenceHandle::Join(TweenHandle tween) const {
 }
 
 SequenceHandle SequenceHandle::Insert(float atPosition, TweenHandle tween) const {
+    return Place(std::max(0.0f, atPosition), false, tween);
+}
+
+SequenceHandle SequenceHandle::Place(double at, bool atEnd, TweenHandle tween) const {
     TweenPool& p = detail::Pool();
     if (Record* s = p.EditableSequence(id_)) {
         detail::Item it;
-        const double at = std::max(0.0f, atPosition);
+        if (atEnd) at = s->duration;
         if (p.Adopt(*s, tween.Raw(), at, it)) {
             s->lastInsert = at;
             TweenPool::Extend(*s, it);

@@ -197,6 +197,10 @@ public:
     SequenceHandle InsertCallback(float atPosition, std::function<void()> fn) const;
 
     operator TweenHandle() const { return TweenHandle(id_); }
+
+private:
+    // Places `tween` at `at` seconds; `atEnd` reads the sequence's current end instead.
+    SequenceHandle Place(double at, bool atEnd, TweenHandle tween) const;
 };
 
 extern template class TweenOps<TweenHandle>;
