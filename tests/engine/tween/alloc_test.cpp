@@ -10,9 +10,8 @@
 #include "tween_fixture.hpp"
 #include "tests/support/allocation_counter.hpp"
 
-using test_support::gAllocations;
-using test_support::gCounting;
-using test_support::gSizes;
+using test_support::CountAllocations;
+using test_support::FirstSizes;
 
 using namespace engine;
 
@@ -41,19 +40,6 @@ public:
     }
 };
 
-long CountAllocations(HeadlessDriver& driver, int frames) {
-    gAllocations = 0;
-    gCounting = true;
-    driver.RunFrames(frames);
-    gCounting = false;
-    return gAllocations.load();
-}
-
-std::string FirstSizes(long n) {
-    std::string s;
-    for (long i = 0; i < n && i < 8; ++i) s += std::to_string(gSizes[i].load()) + " ";
-    return s;
-}
 
 }  // namespace
 

@@ -12,9 +12,7 @@
 #include "widget_sheet.hpp"
 #include "tests/support/allocation_counter.hpp"
 
-using test_support::gAllocations;
-using test_support::gCounting;
-using test_support::gSizes;
+using test_support::FirstSizes;
 
 using namespace engine;
 
@@ -30,18 +28,7 @@ struct AllocFixture : ui_test::UiFixture {
     }
     void TearDown() override { Ui::SetRenderer(nullptr); }
 
-    long Count(int frames) {
-        gAllocations = 0;
-        gCounting = true;
-        Frames(frames);
-        gCounting = false;
-        return gAllocations.load();
-    }
-    static std::string FirstSizes(long n) {
-        std::string s;
-        for (long i = 0; i < n && i < 8; ++i) s += std::to_string(gSizes[i].load()) + " ";
-        return s;
-    }
+    long Count(int frames) { return test_support::CountAllocations(driver, frames); }
 };
 
 TEST_F(AllocFixture, SteadyFramesWithDrawingAndADragAllocateNothing) {
