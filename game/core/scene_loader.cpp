@@ -60,6 +60,11 @@ void SceneLoader::OnSceneLoaded(const std::string& name) {
 
 void SceneLoader::LoadScene(SceneId sceneId, Mode mode, std::function<void(float)> onLoading,
                             std::function<void()> onComplete) {
+    // A scene this build lacks must not leave the curtain closed over the old one.
+    if (!engine::Engine::Current().HasScene(std::string(SceneName(sceneId)))) {
+        engine::Log::Error("Scene '" + std::string(SceneName(sceneId)) + "' is not part of this build");
+        return;
+    }
     isLoading = true;
     switch (mode) {
         case Mode::Before: StartRoutine(LoadBefore(this, sceneId, std::move(onLoading), std::move(onComplete))); break;

@@ -102,6 +102,16 @@ TEST_F(SceneLoaderTest, BeforeAndWithActivateOnlyBehindAClosedCurtain) {
     }
 }
 
+TEST_F(SceneLoaderTest, AMissingSceneLeavesTheCurtainOpen) {
+    CapturedLog log;
+    loader->LoadScene(SceneId::DailyChallenge, SceneLoader::Mode::After);
+    driver->RunSeconds(1);
+    EXPECT_FALSE(loader->IsLoading());
+    EXPECT_FALSE(CurtainShown());
+    EXPECT_EQ(world->ActiveScene().Name(), "Load");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
 TEST_F(SceneLoaderTest, SceneWithoutAnIdIsReported) {
     CapturedLog log;
     world->LoadScene("Elsewhere");
