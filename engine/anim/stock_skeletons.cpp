@@ -106,16 +106,25 @@ void Band(Renderer& r, const Rect& band, Color color) {
     r.FillRoundedRect({band.x + 4, band.y + 5, 4, band.height - 10}, 2, A(Color::White(), 0.28f * color.a));
 }
 
+struct BoxLook {
+    float radius, shadowBlur, edgeDarken, bottomDarken;
+};
+
+// A rounded box with its soft shadow, a darker bottom edge and a top-lit face.
+void DrawBoxBody(Renderer& r, const PartDrawContext& c, const Rect& box, BoxLook look, Color color) {
+    Shadow sh;
+    sh.offset = {0, 8};
+    sh.blur = look.shadowBlur;
+    sh.color = c.Tinted({0.07f, 0.05f, 0.2f, 0.32f});
+    r.DrawShadow(box, look.radius, sh);
+    r.FillRoundedRect({box.x, box.y, box.width, box.height + 7}, look.radius, Darker(color, look.edgeDarken));
+    r.FillRoundedRect(box, look.radius, Fill::Vertical(box, Lighter(color, 0.05f), Darker(color, look.bottomDarken)));
+}
+
 void ChestBody(Renderer& r, const PartDrawContext& c) {
     const Color body = ChestBodyColor(c), band = ChestBandColor(c);
     const Rect box{-kChestHalf, -kChestHeight, 2 * kChestHalf, kChestHeight};
-    Shadow sh;
-    sh.offset = {0, 8};
-    sh.blur = 26;
-    sh.color = c.Tinted({0.07f, 0.05f, 0.2f, 0.32f});
-    r.DrawShadow(box, 20, sh);
-    r.FillRoundedRect({box.x, box.y, box.width, box.height + 7}, 20, Darker(body, 0.38f));
-    r.FillRoundedRect(box, 20, Fill::Vertical(box, Lighter(body, 0.05f), Darker(body, 0.15f)));
+    DrawBoxBody(r, c, box, {20, 26, 0.38f, 0.15f}, body);
     // Planks and a kick strip along the bottom.
     for (float y : {-86.0f, -50.0f}) r.FillRoundedRect({-108, y, 216, 3}, 1.5f, A(Darker(body, 0.35f), 0.4f));
     r.FillRoundedRect({-112, -24, 224, 7}, 3.5f, A(Darker(body, 0.32f), 0.55f));
@@ -364,13 +373,7 @@ constexpr float kGiftHeight = 136;
 void GiftBody(Renderer& r, const PartDrawContext& c) {
     const Color box = GiftColor(c), ribbon = RibbonColor(c);
     const Rect body{-kGiftHalf, -kGiftHeight, 2 * kGiftHalf, kGiftHeight};
-    Shadow sh;
-    sh.offset = {0, 8};
-    sh.blur = 24;
-    sh.color = c.Tinted({0.07f, 0.05f, 0.2f, 0.32f});
-    r.DrawShadow(body, 18, sh);
-    r.FillRoundedRect({body.x, body.y, body.width, body.height + 7}, 18, Darker(box, 0.32f));
-    r.FillRoundedRect(body, 18, Fill::Vertical(body, Lighter(box, 0.05f), Darker(box, 0.12f)));
+    DrawBoxBody(r, c, body, {18, 24, 0.32f, 0.12f}, box);
     const Rect band{-17, -kGiftHeight, 34, kGiftHeight};
     r.FillRect(band, Fill::Vertical(band, Lighter(ribbon, 0.2f), Darker(ribbon, 0.1f)));
     r.FillRect({-11, -kGiftHeight + 6, 4, kGiftHeight - 14}, W(c, 0.3f));

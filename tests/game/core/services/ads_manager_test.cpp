@@ -80,11 +80,7 @@ TEST_F(AdsManagerTest, RewardedPathsCallTheCallerExactlyAsTheAdWent) {
     };
     for (const RewardedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RestartRun();
-        engine::PlayerPrefs::Install(nullptr);
-        glasspin::testing::ResetAdStandIns();
-        driver->SetStepSize(kStep);
-        glasspin::DataManager::Ins()->LoadData();
+        FreshRun();
         StartAnalytics();
         GameManager::Ins()->gameSettings.IsEnableAds = c.adsOn;
         StartAds();
@@ -275,11 +271,7 @@ TEST_F(AdsManagerTest, InterstitialPathsFinishExactlyOnce) {
     };
     for (const InterstitialCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RestartRun();
-        engine::PlayerPrefs::Install(nullptr);
-        glasspin::testing::ResetAdStandIns();
-        driver->SetStepSize(kStep);
-        glasspin::DataManager::Ins()->LoadData();
+        FreshRun();
         StartAnalytics();
         StartAds();
         Ads().interstitialTimeCounter = -1;

@@ -14,6 +14,7 @@
 #include "engine/platform/ad_network.hpp"
 #include "engine/platform/ad_overlay.hpp"
 #include "engine/platform/app_open_ad_service.hpp"
+#include "engine/storage/player_prefs.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/services/ads_manager.hpp"
@@ -44,6 +45,15 @@ protected:
     void TearDown() override {
         ResetAdStandIns();
         ServicesTest::TearDown();
+    }
+
+    // A new run of the app on a fresh record, for each row of a table.
+    void FreshRun() {
+        RestartRun();
+        engine::PlayerPrefs::Install(nullptr);
+        ResetAdStandIns();
+        driver->SetStepSize(kStep);
+        DataManager::Ins()->LoadData();
     }
 
     static engine::AdNetwork& Net() { return engine::AdNetwork::Instance(); }

@@ -74,11 +74,7 @@ TEST_F(AppOpenAdManagerTest, ReturningToTheForegroundShowsAnAvailableAdOnlyWhenA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RestartRun();
-        engine::PlayerPrefs::Install(nullptr);
-        glasspin::testing::ResetAdStandIns();
-        driver->SetStepSize(kStep);
-        glasspin::DataManager::Ins()->LoadData();
+        FreshRun();
         if (c.startAds) StartAds();
         LoadAppOpenAd();
         c.prepare(*clock);
