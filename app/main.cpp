@@ -20,6 +20,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/app_shell.hpp"
+#include "game/all_scenes.hpp"
 
 namespace {
 
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         engine::Engine e;
-        glasspin::RegisterScenes(e);
+        glasspin::RegisterAllScenes(e);
         e.LoadScene("Load");
         glasspin::ApplySettings(setup);
         rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/input/scripted_input.hpp"
+#include "game/all_scenes.hpp"
 #include "engine/platform/ad_network.hpp"
 #include "engine/platform/ad_overlay.hpp"
 #include "engine/platform/analytics_service.hpp"
@@ -66,7 +67,7 @@ GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads) {
     engine::Ui::SetRenderer(renderer_.get());
     engine::AdOverlay::Instance().SetRenderer(renderer_.get());
     engine::Ui::SetDrawingEnabled(false);
-    RegisterScenes(*engine_);
+    RegisterAllScenes(*engine_);
 }
 
 GameHarness::~GameHarness() {

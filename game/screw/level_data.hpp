@@ -1,0 +1,105 @@
+#pragma once
+// Screw levels and the board layout as stored in content/levels/screw/ and
+// content/boards/. Plain data: the loader fills it, the level factory builds a level from it,
+// and the level checker and solver in tools/ read the same records.
+//
+// A level file ("<name>.json"):
+// {
+//   "setGlassColorByDefault": false,
+//   "boxEuler": [90, 180, 0],                       // optional
+//   "boxes": [ { "color": "a", "holeAmount": 3, "holes": ["Normal", "Normal", "Heart"] }, ... ],
+//   "ropes": 0,                                     // number of tied pairs; holes refer to 0..n-1
+//   "plates": [ {
+//       "layer": 0, "position": [x, y], "rotation": degrees about the view axis,
+//       "shape": [[x, y], ...],                     // convex outline, counter-clockwise, plate-local
+//       "thickness": 0.2,                           // below 0.4 so layers never overlap in depth
+//       "color": "#RRGGBB",                         // optional; used when setGlassColorByDefault
+//       "holes": [ {
+//           "id": "p0h0",                           // unique in the level
+//           "position": [x, y],                     // plate-local
+//           "type": "Normal" | "Heart",
+//           "screw": {                              // absent: an empty hole
+//               "color": "a".."j", "trap": "None" | "IceTrap" | ..., "bombCountdown": 0,
+//               "isOpenFirst": false, "chain": ["p1h2", ...], "rope": -1
+//           } } ] } ]
+// }
+//
+// A board layout file: base, extra and revive holes in order, the conveyor height, the camera
+// and the destroy zone:
+// { "baseHoles": [[x, y], ...], "extraHoles": [...], "reviveHoles": [...], "boxPosY": 5.3,
+//   "camera": { "position": [0, 0, -10], "orthographicSize": 8 },
+//   "destroyZone": { "position": [0, -14, 1], "size": [40, 2, 10] },
+//   "unlockAdsButton": [x, y] }
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "game/screw/screw_types.hpp"
+
+namespace glasspin {
+
+struct ScrewData {
+    ScrewColor color = ScrewColor::a;
+    TrapType trap = TrapType::None;
+    int bombCountdown = 0;
+    bool isOpenFirst = false;
+    std::vector<std::string> chain;  // ids of the holes a chain runs to
+    int rope = -1;                   // index of the tied pair, or -1
+};
+
+struct PlateHoleData {
+    std::string id;
+    engine::Vector2 position;
+    ScrewType type = ScrewType::Normal;
+    std::optional<ScrewData> screw;
+};
+
+struct PlateData {
+    int layer = 0;
+    engine::Vector2 position;
+    float rotation = 0;
+    std::vector<engine::Vector2> shape;
+    float thickness = 0.2f;
+    std::optional<engine::Color> color;
+    std::vector<PlateHoleData> holes;
+};
+
+struct BoxEntryData {
+    ScrewColor color = ScrewColor::a;
+    int holeAmount = 0;
+    std::vector<ScrewType> holes;
+};
+
+struct LevelData {
+    std::string name;
+    bool setGlassColorByDefault = false;
+    engine::Vector3 boxEuler{90, 180, 0};
+    std::vector<BoxEntryData> boxes;
+    int ropes = 0;
+    std::vector<PlateData> plates;
+};
+
+struct BoardLayoutData {
+    std::vector<engine::Vector2> baseHoles;
+    std::vector<engine::Vector2> extraHoles;
+    std::vector<engine::Vector2> reviveHoles;
+    float boxPosY = 5.3f;
+    engine::Vector3 cameraPosition{0, 0, -10};
+    float orthographicSize = 8.0f;
+    engine::Vector3 destroyZonePosition{0, -14, 1};
+    engine::Vector3 destroyZoneSize{40, 2, 10};
+    engine::Vector2 unlockAdsButton{};
+};
+
+// Readers. A file that fails validation yields nullopt and one log line naming the file and
+// the first fault found; nothing else is logged.
+std::optional<LevelData> ParseLevel(const std::string& jsonText, const std::string& name);
+std::optional<LevelData> LoadLevelFile(const std::string& path);
+std::optional<BoardLayoutData> ParseBoardLayout(const std::string& jsonText, const std::string& name);
+std::optional<BoardLayoutData> LoadBoardLayoutFile(const std::string& path);
+// The first validation fault of an already parsed level, or empty when it is well formed
+// (shape rules only; whether it can be won is the checker's business).
+std::string ValidateLevel(const LevelData& level);
+
+}  // namespace glasspin
