@@ -18,6 +18,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/ad_overlay.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/world_renderer.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/app_shell.hpp"
 #include "game/all_scenes.hpp"
@@ -44,7 +45,10 @@ std::string ContentDir() {
 volatile std::sig_atomic_t gStopRequested = 0;
 void RequestStop(int) { gStopRequested = 1; }
 
-void DrawFrame(engine::Renderer& r) { glasspin::DrawBackground(r); }
+void DrawFrame(engine::Renderer& r) {
+    glasspin::DrawBackground(r);
+    engine::WorldRenderer::DrawAll(r);
+}
 
 int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
     if (SDL_Init(0) != 0) {

@@ -14,6 +14,7 @@
 #include "engine/platform/app_open_ad_service.hpp"
 #include "engine/platform/attribution_service.hpp"
 #include "engine/platform/remote_config_service.hpp"
+#include "engine/render/world_renderer.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/app_shell.hpp"
@@ -62,7 +63,9 @@ GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads) {
     engine_ = std::make_unique<engine::Engine>();
     driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
     engine_->AddPhaseHook(engine::Phase::Render, [this] {
-        if (drawing_ && renderer_) DrawBackground(*renderer_);
+        if (!drawing_ || !renderer_) return;
+        DrawBackground(*renderer_);
+        engine::WorldRenderer::DrawAll(*renderer_);
     });
     engine::Ui::SetRenderer(renderer_.get());
     engine::AdOverlay::Instance().SetRenderer(renderer_.get());
