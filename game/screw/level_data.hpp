@@ -24,12 +24,20 @@
 //           } } ] } ]
 // }
 //
+// Required: "boxes", "plates"; per box "color", "holeAmount", "holes"; per plate "layer",
+// "position", "shape", "holes"; per hole "id", "position", "type"; per screw "color". The rest
+// falls back to the defaults of the records below. Unknown keys are ignored.
+//
 // A board layout file: base, extra and revive holes in order, the conveyor height, the camera
 // and the destroy zone:
 // { "baseHoles": [[x, y], ...], "extraHoles": [...], "reviveHoles": [...], "boxPosY": 5.3,
 //   "camera": { "position": [0, 0, -10], "orthographicSize": 8 },
 //   "destroyZone": { "position": [0, -14, 1], "size": [40, 2, 10] },
-//   "unlockAdsButton": [x, y] }
+//   "unlockAdsButton": [x, y] }                    // optional
+//
+// The level lists (content/levels/screw/lists.json): level names relative to that folder,
+// without ".json": { "main": ["main/level_001", ...], "normal": [...], "hard": [...] }.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +100,13 @@ struct BoardLayoutData {
     engine::Vector2 unlockAdsButton{};
 };
 
+// The main list is played in order; normal and hard levels are drawn past its end.
+struct LevelListsData {
+    std::vector<std::string> main;
+    std::vector<std::string> normal;
+    std::vector<std::string> hard;
+};
+
 // Readers. A file that fails validation yields nullopt and one log line naming the file and
 // the first fault found; nothing else is logged.
 std::optional<LevelData> ParseLevel(const std::string& jsonText, const std::string& name);
@@ -99,7 +114,19 @@ std::optional<LevelData> LoadLevelFile(const std::string& path);
 std::optional<BoardLayoutData> ParseBoardLayout(const std::string& jsonText, const std::string& name);
 std::optional<BoardLayoutData> LoadBoardLayoutFile(const std::string& path);
 // The first validation fault of an already parsed level, or empty when it is well formed
-// (shape rules only; whether it can be won is the checker's business).
+// (shape rules only; whether it can be won is the checker's business). The board plays no
+// trap but Bomb yet: the other traps and ropes are refused as needing the traps module.
 std::string ValidateLevel(const LevelData& level);
+// Every list must be present and non-empty; names may not leave the levels folder.
+std::optional<LevelListsData> ParseLevelLists(const std::string& jsonText, const std::string& name);
+std::optional<LevelListsData> LoadLevelListsFile(const std::string& path);
+
+// Where the files live inside the content folder (GLASSPIN_CONTENT_DIR or the packaged one).
+std::filesystem::path ScrewLevelsDir(const std::filesystem::path& contentDir);   // levels/screw
+std::filesystem::path LevelListsPath(const std::filesystem::path& contentDir);   // levels/screw/lists.json
+std::filesystem::path LevelFilePath(const std::filesystem::path& contentDir, const std::string& levelName);
+std::filesystem::path BoardLayoutPath(const std::filesystem::path& contentDir);  // boards/board.json
+// A level by its list name ("main/level_001"); the record's name is that list name.
+std::optional<LevelData> LoadLevel(const std::filesystem::path& contentDir, const std::string& levelName);
 
 }  // namespace glasspin
