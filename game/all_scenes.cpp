@@ -2,11 +2,15 @@
 
 #include "engine/core/engine.hpp"
 #include "game/core/app_shell.hpp"
+#include "game/events/battle_pass/battle_pass_manager.hpp"
+#include "game/home/home_scene.hpp"
 
 namespace glasspin {
 
 void RegisterAllScenes(engine::Engine& engine) {
     RegisterScenes(engine);
+    RegisterBattlePassManager();
+    RegisterHomeScene(engine);
 }
 
 }  // namespace glasspin

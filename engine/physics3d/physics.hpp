@@ -23,6 +23,13 @@ namespace engine {
 class Collider;
 class Rigidbody;
 
+namespace detail {
+class PhysicsWorld;
+struct ColliderRecord;
+struct BodyRecord;
+struct JointRecord;
+}  // namespace detail
+
 enum class QueryTriggerInteraction { Ignore, Collide };
 
 enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
@@ -47,20 +54,23 @@ struct RaycastHit {
     Vector3 point;
     Vector3 normal;
     float distance = 0;
-    GameObject* gameObject() const;
-    Rigidbody* rigidbody() const;
+    GameObject* gameObject() const;  // the collider's object
+    Rigidbody* rigidbody() const;    // the collider's attached body, or nullptr
 };
 
 struct Collision {
-    GameObject* gameObject = nullptr;  // the other object
+    GameObject* gameObject = nullptr;  // the other object (its body's object, else its collider's)
     Collider* collider = nullptr;      // the other collider
     Rigidbody* rigidbody = nullptr;    // the other body, or nullptr for a static collider
-    Vector3 point;
-    Vector3 relativeVelocity;
+    Vector3 point;                     // a contact point in world space
+    Vector3 relativeVelocity;          // the other side's velocity minus this side's, before the step
 };
 
 // Implemented by components that want contact callbacks; every such component on the object
-// that owns the touching body (or the static collider) is called.
+// that owns the touching body (or the static collider) is called, enabled or not, after the
+// fixed step in which the contact began or ended. Solid contacts need a non-kinematic body on
+// one side; trigger contacts need a body (kinematic is fine) on one side. A collider that is
+// disabled or destroyed while touching leaves without an exit call.
 class CollisionReceiver {
 public:
     virtual ~CollisionReceiver() = default;
@@ -93,8 +103,7 @@ public:
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
     // Colliders touching the shape. The NonAlloc forms write at most out.size() and return the count.
-    static int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> out,
-                                     int layerMask = AllLayers,
+    static int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> out, int layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     static int OverlapCapsuleNonAlloc(Vector3 point0, Vector3 point1, float radius, std::span<Collider*> out,
                                       int layerMask = AllLayers,
@@ -110,6 +119,9 @@ public:
     static void StepOnce();
 };
 
+// Fields may be changed at any time; the world picks the change up at its next sync. Sizes are
+// in the object's local space and follow its world scale. A collider of a body that is
+// disabled takes no part until the body is enabled again.
 class Collider : public Component {
 public:
     ~Collider() override;
@@ -124,6 +136,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    friend class detail::PhysicsWorld;
+    detail::ColliderRecord* record_ = nullptr;
 };
 
 class BoxCollider final : public Collider {
@@ -149,6 +165,10 @@ public:
     std::vector<Vector3> points;
 };
 
+// The body's centre of mass is its object's origin. Position constraints and rotation
+// constraints act along the world axes. `mass`, `drag` and `angularDrag` take effect at the next
+// sync (forces read the current mass at once); drags are per second. Contacts with other bodies
+// and colliders go by the layer of the body's object, queries by each collider's own layer.
 class Rigidbody final : public Component {
 public:
     ~Rigidbody() override;
@@ -177,10 +197,21 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    friend class detail::PhysicsWorld;
+    detail::BodyRecord* record_ = nullptr;
+    bool kinematic_ = false;
+    bool useGravity_ = true;
+    int constraints_ = RigidbodyConstraints::None;
 };
 
 // Lets the body swing about `axis` through `anchor` (both in the body's local space), pinned to
-// `connectedBody` (or to the world when none). Destroying the component removes the joint.
+// `connectedBody` (or to the world when none). Destroying the component removes the joint. The
+// joint is made at the world's next sync, so fields set right after AddComponent count. When the
+// connected body is destroyed the joint lets go and `connectedBody` reads nullptr; setting a new
+// body (or calling Apply) joins it again. With the automatic anchor, `connectedAnchor` is set to
+// the point chosen. Jointed bodies do not fall asleep.
 class HingeJoint final : public Component {
 public:
     ~HingeJoint() override;
@@ -197,9 +228,14 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    friend class detail::PhysicsWorld;
+    detail::JointRecord* record_ = nullptr;
 };
 
-// Holds `anchor` of this body at `connectedAnchor` of the connected body (or of the world).
+// Holds `anchor` of this body at `connectedAnchor` of the connected body (or of the world), made
+// and let go like a HingeJoint.
 class PointJoint final : public Component {
 public:
     ~PointJoint() override;
@@ -213,6 +249,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    friend class detail::PhysicsWorld;
+    detail::JointRecord* record_ = nullptr;
 };
 
 }  // namespace engine

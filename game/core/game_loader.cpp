@@ -1,6 +1,8 @@
 #include "game/core/game_loader.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -24,6 +26,31 @@
 #include "game/core/vibration_manager.hpp"
 
 namespace glasspin {
+namespace {
+
+struct PersistentServiceMaker {
+    std::string name;
+    std::function<void()> make;
+};
+
+// In registration order, so the services come up in the order the subsystems asked for.
+std::vector<PersistentServiceMaker>& PersistentServiceMakers() {
+    static std::vector<PersistentServiceMaker> makers;
+    return makers;
+}
+
+}  // namespace
+
+void RegisterPersistentService(std::string name, std::function<void()> make) {
+    auto& makers = PersistentServiceMakers();
+    for (auto& maker : makers) {
+        if (maker.name == name) {
+            maker.make = std::move(make);
+            return;
+        }
+    }
+    makers.push_back({std::move(name), std::move(make)});
+}
 
 void GameLoader::Start() { StartRoutine(StartUp(this)); }
 
@@ -113,6 +140,8 @@ void BuildLoadScene() {
     keep("AnalyticsManager")->AddComponent<AnalyticsManager>();
     engine::GameObject* sceneLoader = keep("SceneLoader");
     sceneLoader->AddComponent<SceneLoader>()->transition = SceneTransition::Create(sceneLoader);
+    for (const auto& maker : PersistentServiceMakers())
+        if (maker.make) maker.make();
 
     engine::GameObject* loaderObject = engine::GameObject::Create("GameLoader");
     auto* loader = loaderObject->AddComponent<GameLoader>();

@@ -44,4 +44,10 @@ private:
 // Builds the loading scene: the services that live for the whole run, and the loader.
 void BuildLoadScene();
 
+// A service from outside the app shell (a live event) that the loading scene makes after the
+// shell's own and that keeps itself across scene switches. The shell cannot depend on the
+// subsystems above it, so they hand it their makers before the loading scene is built. A name
+// registered again replaces its maker, so registering at every start never makes a service twice.
+void RegisterPersistentService(std::string name, std::function<void()> make);
+
 }  // namespace glasspin

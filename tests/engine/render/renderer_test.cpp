@@ -245,6 +245,13 @@ TEST(Backends, WindowAndHeadlessDrawTheSameFrame) {
         g.FillPolygon(tri, Color::Hex(0xFF8A3D));
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    // Without a display SDL falls back to an off-screen GL context, which is not a window a
+    // player sees and rasterises on its own terms.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no display (video driver " << driver << ")";
+    }
     auto window = WindowRenderer::Open("test", 160, 240);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
