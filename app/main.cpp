@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/app_options.hpp"
+#include "app/autoplay.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/headless_driver.hpp"
 #include "engine/core/log.hpp"
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
         glasspin::RegisterAllScenes(e);
         e.LoadScene("Load");
         glasspin::ApplySettings(setup);
+        // Made before the first frame, so the window and the headless loop both get it.
+        if (o.autoplay) glasspin::AutoplayBot::Create();
         rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
     }
     glasspin::DisconnectServices();

@@ -4,6 +4,7 @@
 #include "game/core/app_shell.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/home/home_scene.hpp"
+#include "game/screw/game_scene.hpp"
 
 namespace glasspin {
 
@@ -11,6 +12,7 @@ void RegisterAllScenes(engine::Engine& engine) {
     RegisterScenes(engine);
     RegisterBattlePassManager();
     RegisterHomeScene(engine);
+    RegisterGameScene(engine);
 }
 
 }  // namespace glasspin

@@ -28,13 +28,13 @@ LCRewardContainer LevelChests() {
 }
 
 // Features in order with the level number that introduces each and the icon drawn for it.
+// Only what the shipped levels hold is announced: bombs first appear on level 12.
 struct Feature {
     int level;
     const char* sprite;
 };
 constexpr Feature kFeatures[] = {
-    {6, "feature_rope"},  {12, "feature_chain"}, {18, "feature_ice"},
-    {25, "feature_key_lock"}, {33, "feature_door"}, {42, "feature_bomb"},
+    {12, "feature_bomb"},
 };
 
 std::vector<DCRewardSetConfig> DailyChallengeTrack() {

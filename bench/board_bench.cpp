@@ -1,0 +1,149 @@
+// The screw board as the player feels it, headless at 120 frames per second, on the busiest
+// shipped level (the most screws): one frame at rest, one frame while the solver's order is being
+// played (screws in flight, plates swinging and falling, boxes leaving), and the level's load
+// (the level factory and the frame in which its plates start and make their screws). Reports
+// heap allocations per frame from tests/support/allocation_counter.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "tests/harness/board_harness.hpp"
+#include "tests/support/allocation_counter.hpp"
+#include "tools/level_checker/screw_solver.hpp"
+
+using glasspin::harness::BoardHarness;
+using glasspin::harness::BoardOptions;
+using test_support::gAllocations;
+using test_support::gCounting;
+
+namespace {
+
+struct Busiest {
+    std::string name;
+    glasspin::LevelData data;
+    int screws = 0;
+};
+
+const Busiest& BusiestLevel() {
+    static const Busiest busiest = [] {
+        Busiest best;
+        const auto content = BoardHarness::ContentDir();
+        const auto lists = glasspin::LoadLevelListsFile(glasspin::LevelListsPath(content).string());
+        if (!lists) return best;
+        for (const auto* list : {&lists->main, &lists->normal, &lists->hard})
+            for (const std::string& name : *list) {
+                const auto data = glasspin::LoadLevel(content, name);
+                if (!data) continue;
+                int screws = 0;
+                for (const auto& plate : data->plates)
+                    for (const auto& hole : plate.holes) screws += hole.screw ? 1 : 0;
+                if (screws > best.screws) best = {name, *data, screws};
+            }
+        return best;
+    }();
+    return busiest;
+}
+
+void Label(benchmark::State& state) {
+    state.SetLabel(BusiestLevel().name + ", " + std::to_string(BusiestLevel().screws) + " screws");
+}
+
+void Label(benchmark::State& state, long allocations, long frames) {
+    Label(state);
+    state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+}
+
+void BM_BoardFrameAtRest(benchmark::State& state) {
+    if (BusiestLevel().screws == 0) {
+        state.SkipWithError("no shipped level could be read");
+        return;
+    }
+    BoardHarness board(BoardOptions::Shipped(BusiestLevel().name));
+    board.Settle();
+    long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        gAllocations = 0;
+        gCounting = true;
+        board.Step();
+        gCounting = false;
+        allocations += gAllocations.load();
+        ++frames;
+    }
+    Label(state, allocations, frames);
+}
+BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMicrosecond);
+
+// A tap every quarter of a second in the solver's order; a decided level starts again (untimed).
+void BM_BoardFrameInPlay(benchmark::State& state) {
+    const Busiest& level = BusiestLevel();
+    glasspin::SolverOptions options;
+    const glasspin::Solution solution = glasspin::SolveLevel(level.data, options);
+    if (!solution.solved) {
+        state.SkipWithError("the busiest level has no solution");
+        return;
+    }
+    auto board = std::make_unique<BoardHarness>(BoardOptions::Shipped(level.name));
+    board->Settle();
+    const auto onPlate = [&](const std::string& id) {
+        const glasspin::Screw* s = board->ScrewAt(id);
+        return s && !s->IsPulled();
+    };
+    std::size_t next = 0;
+    int frame = 0;
+    long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0) {
+            while (next < solution.taps.size() && !onPlate(solution.taps[next])) ++next;
+            if (next == solution.taps.size() || board->Result().kind != glasspin::GameScreen::Result::Kind::None) {
+                state.PauseTiming();
+                board.reset();
+                board = std::make_unique<BoardHarness>(BoardOptions::Shipped(level.name));
+                board->Settle();
+                next = 0;
+                state.ResumeTiming();
+            }
+            const glasspin::Screw* screw = board->ScrewAt(solution.taps[next]);
+            if (screw) engine::ScriptedInput::Press(board->ScreenPointOf(screw->transform().Position()));
+        } else if (frame % 30 == 2) {
+            engine::ScriptedInput::Release({0, 0});
+        }
+        gAllocations = 0;
+        gCounting = true;
+        board->Step();
+        gCounting = false;
+        allocations += gAllocations.load();
+        ++frames;
+    }
+    Label(state, allocations, frames);
+}
+BENCHMARK(BM_BoardFrameInPlay)->Unit(benchmark::kMicrosecond);
+
+// The level factory and the frame in which the plates start and make their screws.
+void BM_BoardLevelLoad(benchmark::State& state) {
+    const Busiest& level = BusiestLevel();
+    BoardHarness board(BoardOptions::Of(level.data));
+    board.Settle();
+    for (auto _ : state) {
+        glasspin::LevelController::Ins()->LoadLevelData(level.data);
+        board.Step();
+        state.PauseTiming();
+        board.Settle();
+        state.ResumeTiming();
+    }
+    Label(state);
+}
+BENCHMARK(BM_BoardLevelLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The shipped content of this source tree, unless the caller points elsewhere.
+    setenv("GLASSPIN_CONTENT_DIR", GLASSPIN_CONTENT_DIR, 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "game/screw/level.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/screw/board_refs.hpp"
+#include "game/screw/box_screw.hpp"
+#include "game/screw/core_manager.hpp"
+#include "game/screw/game_screen.hpp"
+#include "game/screw/resources_controller.hpp"
+#include "game/screw/screw.hpp"
+
+namespace glasspin {
+namespace {
+
+constexpr float kBoxDepth = 1.2f;
+constexpr float kSlideSeconds = 0.25f;
+
+bool Settled(const engine::Handle<BoxScrew>& box) {
+    const BoxScrew* b = Live(box);
+    return !b || b->IsAllScrewStable();
+}
+
+}  // namespace
+
+void Level::OnInit() {
+    const engine::Camera* camera = engine::Camera::Main();
+    screenEdgePoint = camera ? camera->ScreenToWorldPoint({0, 0, 0}).x : -4.5f;
+    currentBox_index = -1;
+    newHoleOpened_amount = 0;
+    CoreManager::Ins()->IsBlockInput = false;
+    SetUpBoxes();
+}
+
+BoxScrew* Level::MakeBox(int queueIndex, engine::Vector3 position) {
+    const BoxData& data = list_boxData[static_cast<std::size_t>(queueIndex)];
+    BoxScrew* box = ResourcesController::Ins()->MakeBox(data.holeAmount, gameObject());
+    if (!box) {
+        engine::Log::Error("No box template with " + std::to_string(data.holeAmount) + " holes");
+        return nullptr;
+    }
+    box->transform().SetPosition(position);
+    box->transform().SetRotation(engine::Quaternion::Euler(box_euler));
+    box->InitBox(data.boxType, data.holes_list);
+    return box;
+}
+
+void Level::Slide(BoxScrew* box, float x, float duration, bool centreOnArrival, bool secondOfPair) {
+    engine::Tween::Kill(box->transform());
+    engine::Tween::MoveX(box->transform(), x, duration).OnComplete([box, centreOnArrival, secondOfPair] {
+        if (!centreOnArrival) {
+            GameScreen::Current().SetupBooster();
+            return;
+        }
+        box->SetCentered(true);
+        if (secondOfPair) box->IsSecondBox_DualBox = true;
+        CoreManager::Ins()->CheckForScrewOnBoard(box);
+    });
+}
+
+void Level::SetUpBoxes() {
+    CoreManager* core = CoreManager::Ins();
+    if (core->IsDualBoxes) {
+        StartRoutine(AfterPair());
+        return;
+    }
+    const int i = ++currentBox_index;
+    const int n = static_cast<int>(list_boxData.size());
+    BoxScrew* current = Live(nextBox);
+    if (!current) {
+        if (i >= n) return;
+        current = MakeBox(i, {-6.0f, core->boxPosY, kBoxDepth});
+        if (!current) return;
+    }
+    currentBox1 = engine::HandleOf(current);
+    core->currentScrewBox = currentBox1;
+    Slide(current, 0.0f, kSlideSeconds, true, false);
+
+    nextBox = {};
+    if (i < n - 1) {
+        if (BoxScrew* waiting = MakeBox(i + 1, {-10.0f, core->boxPosY, kBoxDepth})) {
+            nextBox = engine::HandleOf(waiting);
+            Slide(waiting, screenEdgePoint, kSlideSeconds, false, false);
+        }
+    }
+    core->nextScrewBox = nextBox;
+}
+
+engine::Routine Level::SetupDualBoxes() {
+    CoreManager* core = CoreManager::Ins();
+    const engine::Handle<BoxScrew> first = currentBox1;
+    co_await engine::Until([&first] { return Settled(first); });
+    BoxScrew* c1 = Live(first);
+    BoxScrew* c2 = Live(nextBox);
+    if (!c1 || !c2 || c1->isFull) {
+        core->IsDualBoxes = false;
+        co_return;
+    }
+    // The first box may have filled while its screws settled. The pair is made all the same: left
+    // unpaired it could never close, as a box in double-toolbox mode waits for its partner.
+    c1->CollectAllScrew();
+    c1->SetCentered(false);
+    Slide(c1, 1.5f, kSlideSeconds, true, false);
+    c2->CollectAllScrew();
+    c2->SetCentered(false);
+    Slide(c2, -1.5f, kSlideSeconds, true, true);
+    currentBox2 = engine::HandleOf(c2);
+    core->nextScrewBox = currentBox2;
+    nextBox = {};
+}
+
+engine::Routine Level::AfterPair() {
+    ++currentBox_index;
+    const engine::Handle<BoxScrew> b1 = currentBox1;
+    const engine::Handle<BoxScrew> b2 = currentBox2;
+    co_await engine::Until([&b1, &b2] { return Settled(b1) && Settled(b2); });
+    CoreManager::Ins()->IsDualBoxes = false;
+    currentBox2 = {};
+    SetUpBoxes();
+}
+
+bool Level::IsLastBox(const BoxScrew* box) const {
+    if (!box) return false;
+    for (std::size_t i = 0; i < list_boxes.size(); ++i)
+        if (list_boxes[i].Raw() == box) return i + 1 == list_boxData.size();
+    return false;
+}
+
+void Level::CountNextStep() {
+    // Ice breaks and doors toggle before bombs count; both come with the traps module.
+    std::vector<Screw*> bombs;
+    for (const auto& b : bomb_list)
+        if (Screw* s = Live(b)) bombs.push_back(s);
+    for (Screw* s : bombs) s->NextStepBomb();
+}
+
+void Level::ResetCDForBomb() {
+    for (const auto& b : bomb_list)
+        if (Screw* s = Live(b)) s->ResetBombCD();
+}
+
+std::vector<Screw*> Level::ScrewsOnPlates() const {
+    std::vector<Screw*> out;
+    for (const auto& h : screw_list)
+        if (Screw* s = Live(h)) out.push_back(s);
+    return out;
+}
+
+void Level::RemoveFromRegistries(Screw* screw) {
+    const auto same = [screw](const engine::Handle<Screw>& h) { return h.Raw() == screw; };
+    std::erase_if(screw_list, same);
+    std::erase_if(bomb_list, same);
+}
+
+}  // namespace glasspin

@@ -1,0 +1,64 @@
+#pragma once
+// A screw level: its box queue and conveyor, the registries its screws fill as they are made, and
+// the per-move trap step.
+#include <vector>
+
+#include "engine/core/handle.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "game/screw/box_data.hpp"
+
+namespace glasspin {
+
+class BoxScrew;
+class Screw;
+
+class Level : public engine::Component {
+public:
+    // When set the plates keep their authored colours instead of the colours of their layer.
+    bool setGlassColorByDefault = false;
+    std::vector<BoxData> list_boxData;
+    // Extra holes opened by the extra-hole booster in this level.
+    int newHoleOpened_amount = 0;
+
+    // Registries, in order of making. The ice, door, chain, key and lock registries come with
+    // the traps module.
+    std::vector<engine::Handle<Screw>> bomb_list;
+    // Screws still on their plates.
+    std::vector<engine::Handle<Screw>> screw_list;
+    int screwCount = 0;
+
+    // Every box made so far, in order of making.
+    std::vector<engine::Handle<BoxScrew>> list_boxes;
+    int currentBox_index = -1;
+    engine::Vector3 box_euler{90, 180, 0};
+    engine::Handle<BoxScrew> currentBox1;
+    engine::Handle<BoxScrew> currentBox2;
+    engine::Handle<BoxScrew> nextBox;
+    // Where the waiting box stands: the world x of the screen's left edge.
+    float screenEdgePoint = 0;
+
+    int Current_BoxIndex() const { return currentBox_index; }
+
+    // Starts a freshly made level, before its plates start.
+    void OnInit();
+    // Advances the conveyor.
+    void SetUpBoxes();
+    engine::Routine SetupDualBoxes();
+    bool IsLastBox(const BoxScrew* box) const;
+    // One step of every trap, once per player move.
+    void CountNextStep();
+    void ResetCDForBomb();
+
+    // Screws still on their plates, live ones only.
+    std::vector<Screw*> ScrewsOnPlates() const;
+    void RemoveFromRegistries(Screw* screw);
+
+private:
+    engine::Routine AfterPair();
+    BoxScrew* MakeBox(int queueIndex, engine::Vector3 position);
+    static void Slide(BoxScrew* box, float x, float duration, bool centreOnArrival, bool secondOfPair);
+};
+
+}  // namespace glasspin

@@ -1,0 +1,46 @@
+#include "game/screw/level_result_handover.hpp"
+
+#include <utility>
+
+#include "game/core/data_manager.hpp"
+#include "game/core/game_manager.hpp"
+
+namespace glasspin {
+namespace {
+
+std::shared_ptr<LevelResultHandover>& Installed() {
+    static std::shared_ptr<LevelResultHandover> installed;
+    return installed;
+}
+
+}  // namespace
+
+LevelResultHandover& LevelResultHandover::Current() {
+    static RecordLevelResultHandover fallback;
+    if (const auto& installed = Installed()) return *installed;
+    return fallback;
+}
+
+void LevelResultHandover::Install(std::shared_ptr<LevelResultHandover> handover) {
+    Installed() = std::move(handover);
+}
+
+void RecordLevelResultHandover::AddBattlePassPoint(int /*levelIndex*/) {}
+
+std::optional<int> RecordLevelResultHandover::CountStreakWin(int levelIndex) {
+    GameData& data = DataManager::Ins()->gameData;
+    const GameConfig& config = GameManager::Ins()->Config();
+    const bool completed = data.wslWinAmount >= config.wslReward.StepAmount();
+    if (levelIndex < config.wslEnableLevel - 1 || completed || data.isDelayNewWS) return std::nullopt;
+    data.wslWinAmount += 1;
+    data.isPopupScrollAnimation = false;
+    return data.wslWinAmount;
+}
+
+std::optional<int> RecordLevelResultHandover::AddScrewsToCollection(int levelIndex, int screwCount) {
+    if (!GameManager::Ins()->Config().scConfig.IsEnabled(levelIndex)) return std::nullopt;
+    DataManager::Ins()->gameData.scScrewCollecting += screwCount;
+    return screwCount;
+}
+
+}  // namespace glasspin

@@ -1,0 +1,233 @@
+#include "game/screw/form_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/core/popup_id.hpp"
+#include "game/screw/ads_hole_button.hpp"
+#include "game/screw/button_pause.hpp"
+#include "game/screw/popup_lose.hpp"
+#include "game/screw/popup_pause_minimal.hpp"
+#include "game/screw/popup_win.hpp"
+#include "game/screw/text_alert_game.hpp"
+#include "game/screw/timer.hpp"
+#include "tests/game/screw/screen_test_support.hpp"
+
+namespace {
+
+using glasspin::FormGame;
+using glasspin::GameScreen;
+using glasspin::LoseType;
+using glasspin::PopupId;
+using glasspin::UIManager;
+
+class FormGameTest : public glasspin::testing::ScreenTest {
+protected:
+    FormGame* Build(int levelIndex) {
+        Record().levelIndex = levelIndex;
+        Record().isFeaturesIntroduceFinished.assign(Cfg().featureUnlockLevels.size(), true);
+        FormGame* form = glasspin::BuildGameScreen();
+        Frames(2);
+        return form;
+    }
+};
+
+TEST_F(FormGameTest, ShowsTheLevelAndItsLookAndOffersAReplayFromLevelEleven) {
+    struct Row {
+        int levelIndex;
+        bool replay;
+        bool hard;
+    };
+    for (const Row& row : {Row{0, false, false}, Row{9, false, false}, Row{10, true, false}, Row{11, true, true},
+                           Row{16, true, true}}) {
+        SCOPED_TRACE(row.levelIndex);
+        TearDown();
+        SetUp();
+        FormGame* form = Build(row.levelIndex);
+        EXPECT_EQ(&GameScreen::Current(), form) << "the screen registers itself";
+        EXPECT_EQ(form->leveltxt->text, "Level\n" + std::to_string(row.levelIndex + 1));
+        EXPECT_EQ(form->replayBtn->ActiveSelf(), row.replay);
+        EXPECT_EQ(form->hardPatternObject->ActiveSelf(), row.hard);
+        EXPECT_EQ(form->barBackground->gradientColor == form->hardBarSprite.bottom, row.hard);
+        EXPECT_FALSE(form->oneShotWarning->ActiveSelf()) << "no climb session";
+    }
+}
+
+TEST_F(FormGameTest, TheBottomBarKeepsTheBannersRoomUnlessAdsAreRemoved) {
+    FormGame* form = Build(3);
+    const float banner = glasspin::AdsManager::Ins()->bannerHeight;
+    EXPECT_FLOAT_EQ(form->bottomBarTransform->AnchoredPosition().y, banner);
+    EXPECT_FLOAT_EQ(form->bannerBackgroundTransform->SizeDelta().y, banner);
+    EXPECT_TRUE(form->bannerCover->ActiveSelf());
+    Record().isRemoveAdsPurchased = true;
+    Frames(1);
+    EXPECT_FLOAT_EQ(form->bottomBarTransform->AnchoredPosition().y, 50.0f);
+    EXPECT_FLOAT_EQ(form->bannerBackgroundTransform->SizeDelta().y, 0.0f);
+    EXPECT_FALSE(form->bannerCover->ActiveSelf());
+}
+
+struct BoosterCase {
+    int newHoles;
+    bool extraOn;
+    bool pairable;
+    bool dualOn;
+    bool extraAfter;
+    bool dualAfter;
+};
+
+TEST_F(FormGameTest, SetupBoosterFollowsTheHolesOpenedAndWhetherAPairCanBeMade) {
+    FormGame* form = Build(3);
+    const BoosterCase cases[] = {
+        {0, true, true, true, true, true},   {1, true, true, true, true, true},
+        {2, true, true, true, false, true},  {2, false, true, false, false, true},
+        {0, true, false, true, true, false}, {0, true, false, false, true, false},
+        {3, true, false, true, false, false},
+    };
+    for (const BoosterCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.newHoles) + (c.pairable ? " pairable" : " no pair"));
+        board->newHoles = c.newHoles;
+        board->dualBoxAvailable = c.pairable;
+        c.extraOn ? form->buttonExtraHole->Enable() : form->buttonExtraHole->Disable();
+        c.dualOn ? form->buttonDualBox->Enable() : form->buttonDualBox->Disable();
+        GameScreen::Current().SetupBooster();
+        EXPECT_EQ(form->buttonExtraHole->IsEnable(), c.extraAfter);
+        EXPECT_EQ(form->buttonDualBox->IsEnable(), c.dualAfter);
+    }
+    GameScreen::Current().SetDualBoxButtonEnabled(false);
+    EXPECT_FALSE(form->buttonDualBox->IsEnable());
+}
+
+TEST_F(FormGameTest, AReplayBeforeAnyMoveReloadsAtOnceAndAfterOneAsksTheLoseLifePopupWhenThereIsOne) {
+    struct Row {
+        bool moved;
+        bool loseLifeTemplate;
+        bool reloads;
+    };
+    for (const Row& row : {Row{false, false, true}, Row{false, true, true}, Row{true, false, true},
+                           Row{true, true, false}}) {
+        SCOPED_TRACE(std::string(row.moved ? "moved" : "untouched") +
+                     (row.loseLifeTemplate ? ", lose-life popup" : ""));
+        TearDown();
+        SetUp();
+        if (row.loseLifeTemplate) RegisterPlainPopup(PopupId::LoseLife);
+        FormGame* form = Build(12);
+        board->moved = row.moved;
+        form->OnClickReplay();
+        form->OnClickReplay();
+        EXPECT_EQ(UIManager::Ins()->IsPopupOpen(PopupId::LoseLife), !row.reloads);
+        Seconds(1.0);
+        EXPECT_EQ(loads["Game"], row.reloads ? 1 : 0);
+    }
+}
+
+TEST_F(FormGameTest, TheWinPopupOpensOnceAndNoLossOpensOverIt) {
+    FormGame* form = Build(3);
+    GameScreen::Current().Open_PopupWin(61);
+    GameScreen::Current().Open_PopupWin(62);
+    EXPECT_TRUE(form->popupWin->IsOpen());
+    const auto complete = Events("level_complete");
+    ASSERT_EQ(complete.size(), 1u);
+    EXPECT_EQ(complete[0]["params"]["duration"], 61);
+    GameScreen::Current().Open_PopupLose(LoseType::out_of_time);
+    EXPECT_FALSE(form->popupLose->IsOpen());
+}
+
+TEST_F(FormGameTest, TheLosePopupNamesTheCauseIgnoresASecondOpeningAndReplays) {
+    FormGame* form = Build(3);
+    GameScreen::Current().Open_PopupLose(LoseType::out_of_space);
+    GameScreen::Current().Open_PopupLose(LoseType::bomb);
+    glasspin::PopupLose* lose = form->popupLose.Get();
+    EXPECT_TRUE(lose->IsOpen());
+    EXPECT_EQ(lose->CurrentLoseType(), LoseType::out_of_space);
+    EXPECT_EQ(UIManager::Ins()->PopupOpenCount(), 1);
+    EXPECT_EQ(lose->titleText->text, "Out of space");
+    lose->OnClickReplay();
+    lose->OnClickReplay();
+    Seconds(1.0);
+    EXPECT_EQ(loads["Game"], 1);
+}
+
+TEST_F(FormGameTest, TheCountdownOpensTheLosePopupThroughTheScreen) {
+    Cfg().levelDuration = 2;
+    FormGame* form = Build(3);
+    Seconds(2.5);
+    EXPECT_TRUE(form->popupLose->IsOpen());
+    EXPECT_EQ(form->popupLose->CurrentLoseType(), LoseType::out_of_time);
+    GameScreen::Current().ReviveTimer();
+    EXPECT_NEAR(form->timer->counter, 60.0f, 0.05f);
+}
+
+TEST_F(FormGameTest, ThePauseButtonOpensThePausePopupOrItsStandIn) {
+    FormGame* form = Build(3);
+    auto* pause = engine::Engine::Current().FindObjectOfType<glasspin::ButtonPause>();
+    ASSERT_NE(pause, nullptr);
+    pause->OnClick();
+    glasspin::PopupPauseMinimal* standIn = pause->fallbackPopup.Get();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_TRUE(standIn->IsOpen());
+    const float counter = form->timer->counter;
+    Seconds(3.0);
+    EXPECT_FLOAT_EQ(form->timer->counter, counter) << "paused";
+    standIn->OnClickResume();
+    EXPECT_FALSE(UIManager::Ins()->HasOpenPopup());
+    standIn->OnClickReplay();
+    Seconds(1.0);
+    EXPECT_EQ(loads["Game"], 1);
+
+    TearDown();
+    SetUp();
+    RegisterPlainPopup(PopupId::Pause);
+    Build(3);
+    engine::Engine::Current().FindObjectOfType<glasspin::ButtonPause>()->OnClick();
+    EXPECT_TRUE(UIManager::Ins()->IsPopupOpen(PopupId::Pause));
+}
+
+TEST_F(FormGameTest, AnAlertShowsItsMessageAndGoesAwayByItself) {
+    FormGame* form = Build(3);
+    GameScreen::Current().ShowAlert("No screw to pull");
+    glasspin::TextAlertGame* alert = form->alert.Get();
+    EXPECT_TRUE(alert->gameObject()->ActiveSelf());
+    EXPECT_EQ(alert->textAlert->text, "No screw to pull");
+    Seconds(1.0);
+    GameScreen::Current().ShowAlert("Again");
+    Seconds(1.5);
+    EXPECT_TRUE(alert->gameObject()->ActiveSelf()) << "a new alert shows for its full time";
+    Seconds(1.0);
+    EXPECT_FALSE(alert->gameObject()->ActiveSelf());
+}
+
+TEST_F(FormGameTest, TheAdHoleOfferSlidesInAndOneWatchedAdOpensOneHole) {
+    StartAds();
+    ScriptRewarded({engine::AdShowStep::Displayed, engine::AdShowStep::RewardReceived, engine::AdShowStep::Hidden});
+    FormGame* form = Build(3);
+    glasspin::AdsHoleButton* offer = form->adsHoleOffer.Get();
+    GameScreen::Current().ShowAdsHoleOffer();
+    EXPECT_TRUE(Events("ads_reward_offer").empty()) << "sent once it has arrived";
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(offer->rectTF->AnchoredPosition().x, -80.0f);
+    const auto offered = Events("ads_reward_offer");
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0]["params"]["placement"], "ingame_ad_hole");
+    EXPECT_EQ(offered[0]["params"]["button_name"], "button_unlock_ad_hole");
+    offer->OnClick();
+    offer->OnClick();
+    Seconds(1.0);
+    EXPECT_EQ(board->adHolesUnlocked, 1);
+    EXPECT_FALSE(offer->gameObject()->ActiveSelf());
+    EXPECT_EQ(engine::AdNetwork::Instance().Entries(engine::AdKind::Rewarded, engine::AdLogAction::Show).size(), 1u);
+}
+
+TEST_F(FormGameTest, AFailedAdHoleAdChangesNothing) {
+    StartAds();
+    ScriptRewarded({engine::AdShowStep::Displayed, engine::AdShowStep::Hidden});
+    FormGame* form = Build(3);
+    glasspin::AdsHoleButton* offer = form->adsHoleOffer.Get();
+    offer->OnClick();
+    Seconds(1.0);
+    EXPECT_EQ(board->adHolesUnlocked, 0);
+    EXPECT_TRUE(offer->gameObject()->ActiveSelf());
+    EXPECT_FALSE(offer->IsAdPending()) << "the offer can be taken again";
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The autoplay bot in the real game: a new player's first two levels are played by taps alone,
+// won, and claimed through the win popup's plain claim; the record and analytics show both.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.hpp"
+#include "engine/storage/key_value_store.hpp"
+#include "game/core/data_manager.hpp"
+#include "game/core/game_data.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/scene_loader.hpp"
+#include "game/core/services/analytics_manager.hpp"
+#include "tests/harness/game_harness.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace glasspin {
+namespace {
+
+using harness::GameHarness;
+
+struct LevelEvent {
+    std::string name;
+    std::string level;
+    bool operator==(const LevelEvent&) const = default;
+};
+
+void PrintTo(const LevelEvent& e, std::ostream* os) { *os << e.name << " " << e.level; }
+
+// The level events of analytics.jsonl, in the order they were sent.
+std::vector<LevelEvent> LevelEvents(const std::filesystem::path& file) {
+    std::vector<LevelEvent> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || j.value("type", "") != "event") continue;
+        const std::string name = j.value("name", "");
+        if (name != "level_start" && name != "level_complete") continue;
+        events.push_back({name, j.contains("params") ? j["params"].value("level", "") : ""});
+    }
+    return events;
+}
+
+bool InGameScene() {
+    return SceneLoader::HasInstance() && SceneLoader::Ins()->CurrentSceneId() == SceneId::Game &&
+           !SceneLoader::Ins()->IsLoading();
+}
+
+TEST(AutoplayTest, TheBotWinsANewPlayersFirstTwoLevelsAndClaimsThem) {
+    test_support::TempFolder data("glasspin_autoplay");
+    int coinsAtStart = 0;
+    int reward = 0;
+    {
+        GameHarness game({data.path});
+        game.Boot();
+        // Analytics comes up during the start-up, before the first level starts and is reported.
+        ASSERT_TRUE(game.RunUntilReal([] { return AnalyticsManager::HasInstance() && AnalyticsManager::Ins()->IsReady(); },
+                                      120 * 10));
+        ASSERT_FALSE(InGameScene()) << "the first level started before analytics was up";
+        coinsAtStart = DataManager::Ins()->gameData.coinAmount;
+        reward = GameManager::Ins()->Config().winCoinRewardAmount;
+        ASSERT_GT(reward, 0);
+
+        AutoplayBot* bot = AutoplayBot::Create();
+        const engine::Handle<AutoplayBot> watched = engine::HandleOf(bot);
+        // Two levels of a few dozen taps each, their popups and scene switches: well inside this bound.
+        ASSERT_TRUE(game.RunUntil([] { return DataManager::Ins()->gameData.levelIndex == 2 && InGameScene(); },
+                                  120 * 60 * 4));
+        ASSERT_TRUE(watched) << "the bot lives across scene switches";
+        EXPECT_EQ(watched->LevelsWon(), 2);
+        EXPECT_GT(watched->ScrewTaps(), 0);
+        EXPECT_EQ(DataManager::Ins()->gameData.coinAmount, coinsAtStart + 2 * reward);
+        // The third level starts too, so its start is in the log when the game closes.
+        game.RunSeconds(2.0);
+    }
+
+    // The record the game wrote.
+    auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
+    ASSERT_TRUE(opened.store);
+    GameData saved;
+    std::string error;
+    ASSERT_TRUE(saved.FromJson(opened.store->GetString(DataManager::Key), error)) << error;
+    EXPECT_EQ(saved.levelIndex, 2);
+    EXPECT_EQ(saved.coinAmount, coinsAtStart + 2 * reward);
+
+    const std::vector<LevelEvent> expected = {
+        {"level_start", "1"}, {"level_complete", "1"}, {"level_start", "2"}, {"level_complete", "2"},
+        {"level_start", "3"},
+    };
+    EXPECT_EQ(LevelEvents(data.path / "analytics.jsonl"), expected);
+}
+
+}  // namespace
+}  // namespace glasspin
