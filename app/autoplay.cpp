@@ -14,7 +14,10 @@
 #include "engine/render/rect.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/popup_base.hpp"
 #include "game/core/popup_id.hpp"
@@ -101,6 +104,15 @@ T* FindCached(engine::Handle<T>& cached) {
     return found;
 }
 
+// A tap there would also press something on the screen over the board (an offer sliding in).
+bool ScreenTakesTap(engine::Vector2 point) {
+    engine::Graphic* target = engine::Ui::Raycast(point);
+    if (!target) return false;
+    engine::GameObject* go = target->gameObject();
+    return engine::EventSystem::FindHandler<engine::PointerDownHandler>(go) ||
+           engine::EventSystem::FindHandler<engine::PointerClickHandler>(go);
+}
+
 std::optional<engine::Vector2> ScreenPointOf(engine::Vector3 world) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return std::nullopt;
@@ -175,9 +187,10 @@ Screw* ScrewOnPlate(const Level& level, const std::string& startHoleId) {
 }
 
 // What the bot means to do on the level: the solver's order from the board it last read, and
-// the board that order should lead to after the taps made so far. `avoid` holds screws the game
-// refused twice though the solver calls them free (a swinging plate caught on a plate of its own
-// layer hangs over them); they are planned around until a plate leaves the board.
+// the board that order should lead to after the taps made so far. `avoid` holds screws the
+// solver calls free that should not be tapped now: refused twice (a swinging plate caught on a
+// plate of its own layer hangs over them), or under a button of the screen. They are planned
+// around until a plate leaves the board.
 struct Plan {
     std::string levelName;
     std::optional<ScrewBoard> board;
@@ -250,7 +263,6 @@ AutoplayBot* AutoplayBot::Create() {
 void AutoplayBot::Awake() {
     sceneListener = engine::Engine::Current().AddSceneLoadedListener([self = engine::HandleOf(this)](const std::string&) {
         if (AutoplayBot* bot = self.Get()) ++bot->sceneSerial;
-        if (engine::Engine::Current().ActiveScene().Name() == "Game") LevelController::Ins();  // TEMP HACK
     });
 }
 
@@ -327,6 +339,8 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
     int blockedInARow = 0;
     std::string lastRefused;
     bool saidUnsolved = false;
+    // Set when nothing could be planned around the avoided screws: the next tap is made anyway.
+    bool forceNext = false;
     int taps = 0;
     int startLevelIndex = SavedLevelIndex();
 
@@ -384,7 +398,8 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
         LevelController* levels = FindCached(controller);
         Level* level = levels ? Live(levels->currentLevel) : nullptr;
         const GameBootstrapper* bootstrapper = FindCached(entry);
-        if (!playCore || !level || ended || AnyPopupOpen() || TapsTaken() ||
+        // The board reads the pointer itself: only an ad on screen takes its taps, not the blocker.
+        if (!playCore || !level || ended || AnyPopupOpen() || engine::Input::IsCaptured() ||
             (bootstrapper && !bootstrapper->IsEntryDone()) || !BoardAtRest(*playCore, *level)) {
             quiet = 0;
             continue;
@@ -414,13 +429,18 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
         // Every screw is off: the last box is on its way out and the win follows.
         if (IsWon(*plan.board, *live)) continue;
         if (!plan.valid || plan.next >= plan.taps.size() || !SameState(*live, plan.expected) || NextIsAvoided(plan)) {
-            if (!Replan(plan, *live)) {
+            if (!Replan(plan, *live) && !plan.avoid.Empty()) {
+                // No order around the avoided screws: the plain order is tapped after all.
+                engine::Log::Info("Autoplay: no order around the avoided screws; tapping on");
+                plan.avoid = {};
+                forceNext = true;
+                Replan(plan, *live);
+            }
+            if (!plan.valid) {
                 if (!saidUnsolved)
                     engine::Log::Warning("Autoplay: no winning order from the board of level " +
                                          LevelNumber(startLevelIndex) + " as it stands");
                 saidUnsolved = true;
-                // Nothing found around the refused screws: they get another chance.
-                plan.avoid = {};
                 co_await engine::Seconds(kUnsolvedWaitSeconds);
                 quiet = 0;
                 continue;
@@ -435,6 +455,15 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
             continue;
         }
         if (screw->IsFlashing()) continue;
+        const int index = plan.board->IndexOf(id);
+        if (!forceNext && ScreenTakesTap(*point)) {
+            plan.avoid.Add(index);
+            plan.avoidPlates = PlatesHeld(*plan.board, live->onPlate);
+            plan.valid = false;
+            engine::Log::Info("Autoplay: screw " + id + " lies under a button; planning around it");
+            continue;
+        }
+        forceNext = false;
         const engine::Handle<Screw> tapped = engine::HandleOf(screw);
         engine::ScriptedInput::Tap(*point);
         ++self->screwTaps;
@@ -444,7 +473,7 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
         co_await engine::Frames(2);
         const Screw* moved = tapped.Get();
         if (moved && moved->IsPulled()) {
-            ApplyTap(*plan.board, plan.expected, plan.board->IndexOf(id));
+            ApplyTap(*plan.board, plan.expected, index);
             ++plan.next;
             blockedInARow = 0;
             lastRefused.clear();
@@ -454,7 +483,7 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
         // Refused (a plate still swinging over it): wait longer each time, then look again. Refused
         // twice in a row, the screw is planned around.
         if (id == lastRefused) {
-            plan.avoid.Add(plan.board->IndexOf(id));
+            plan.avoid.Add(index);
             plan.avoidPlates = PlatesHeld(*plan.board, live->onPlate);
             engine::Log::Info("Autoplay: screw " + id + " stays covered; planning around it");
         }

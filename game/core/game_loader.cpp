@@ -125,21 +125,16 @@ void GameLoader::LoadFirstScene() {
 
 void BuildLoadScene() {
     // One object per service, kept for the whole run; the later scenes find them through Ins().
-    auto keep = [](const char* name) {
-        engine::GameObject* go = engine::GameObject::Create(name);
-        go->AddComponent<PersistentObject>();
-        return go;
-    };
-    keep("GameManager")->AddComponent<GameManager>();
-    keep("DataManager")->AddComponent<DataManager>();
-    keep("AudioManager")->AddComponent<AudioManager>();
-    keep("VibrationManager")->AddComponent<VibrationManager>();
-    keep("LifeManager")->AddComponent<LifeManager>();
-    keep("AdsManager")->AddComponent<AdsManager>();
-    keep("AppOpenAdManager")->AddComponent<AppOpenAdManager>();
-    keep("AnalyticsManager")->AddComponent<AnalyticsManager>();
-    engine::GameObject* sceneLoader = keep("SceneLoader");
-    sceneLoader->AddComponent<SceneLoader>()->transition = SceneTransition::Create(sceneLoader);
+    MakeKeptService<GameManager>("GameManager");
+    MakeKeptService<DataManager>("DataManager");
+    MakeKeptService<AudioManager>("AudioManager");
+    MakeKeptService<VibrationManager>("VibrationManager");
+    MakeKeptService<LifeManager>("LifeManager");
+    MakeKeptService<AdsManager>("AdsManager");
+    MakeKeptService<AppOpenAdManager>("AppOpenAdManager");
+    MakeKeptService<AnalyticsManager>("AnalyticsManager");
+    SceneLoader* sceneLoader = MakeKeptService<SceneLoader>("SceneLoader");
+    sceneLoader->transition = SceneTransition::Create(sceneLoader->gameObject());
     for (const auto& maker : PersistentServiceMakers())
         if (maker.make) maker.make();
 

@@ -243,6 +243,104 @@ TEST(ScrewSolverTest, BombCountsOnlyWhileNotSurelyCovered) {
     for (const char* id : {"c1", "c2", "c3", "c4"}) EXPECT_FALSE(ApplyTap(tightBoard, calm, tightBoard.IndexOf(id), false).lost);
 }
 
+TEST(ScrewSolverTest, BombNearAPlateEdgeCountsUnlessSurelyUnderIt) {
+    // The game's probe around a screw is 0.2 wide: a bomb just past a plate's edge still
+    // counts there, while a tap that close is refused to be safe.
+    struct Case {
+        float gap;  // from the top plate's lower edge down to the bomb
+        bool covered;
+        bool blocked;
+    };
+    for (const Case c : {Case{0.1f, true, true}, Case{0.18f, false, true}, Case{0.3f, false, false}}) {
+        LevelBuilder b;
+        const int top = b.Plate(0, {0, 0}, 2, 1);
+        const int under = b.Plate(1, {0, -1.5f}, 3, 2.4f);
+        b.Screw(top, "t1", {-0.5f, 0}, A).Screw(top, "t2", {0.5f, 0}, A);
+        b.Screw(under, "bomb", {0, -0.5f - c.gap}, B, ScrewType::Normal, 9).Screw(under, "b2", {0, -2}, B);
+        b.Box(A, 2).Box(B, 2);
+        const ScrewBoard board(b.level);
+        const int bomb = board.IndexOf("bomb");
+        SolverState state = InitialState(board, 5);
+        EXPECT_EQ(board.IsBombCovered(bomb, state.onPlate), c.covered) << c.gap;
+        EXPECT_EQ(board.IsBlocked(bomb, state.onPlate), c.blocked) << c.gap;
+        ASSERT_EQ(ApplyTap(board, state, board.IndexOf("b2")).outcome, TapOutcome::IntoSpare);
+        EXPECT_EQ(state.bombCounts[static_cast<std::size_t>(bomb)], c.covered ? 9 : 8) << c.gap;
+        // On one screw the top plate swings: nothing holds the count any more.
+        ASSERT_EQ(ApplyTap(board, state, board.IndexOf("t1")).outcome, TapOutcome::IntoBox);
+        EXPECT_EQ(state.bombCounts[static_cast<std::size_t>(bomb)], c.covered ? 8 : 7) << c.gap;
+    }
+}
+
+// A bar on layer 0 swinging down on q1 runs into plate d of its own layer and leans on it,
+// over s1 (layer 1), which neither its old place nor its hanging place covers. On q2, its
+// centre, it stays where it is.
+LevelData Lean() {
+    LevelBuilder b;
+    const int bar = b.Plate(0, {0, 1}, 3, 0.8f);
+    const int d = b.Plate(0, {-1, -1}, 2, 1);
+    const int low = b.Plate(1, {1, -0.6f}, 2.6f, 1.6f);
+    b.Screw(bar, "q1", {-1, 1}, B).Screw(bar, "q2", {0, 1}, A);
+    b.Screw(d, "d1", {-1.6f, -1}, A).Screw(d, "d2", {-0.4f, -1}, B);
+    b.Screw(low, "s1", {0.3f, -0.2f}, C).Screw(low, "s2", {1.6f, -0.8f}, C);
+    b.Box(A, 2).Box(B, 2).Box(C, 2);
+    return b.level;
+}
+
+TEST(ScrewSolverTest, APlateLeaningOnAnotherCoversItsWholeSwing) {
+    const LevelData level = Lean();
+    const ScrewBoard board(level);
+    const int q1 = board.IndexOf("q1"), q2 = board.IndexOf("q2"), d1 = board.IndexOf("d1"), d2 = board.IndexOf("d2");
+    const int s1 = board.IndexOf("s1");
+    ScrewSet on = InitialState(board, 5).onPlate;
+    EXPECT_FALSE(board.IsBlocked(s1, on));
+    on.Remove(q1);  // balanced on q2
+    EXPECT_FALSE(board.IsBlocked(s1, on));
+    on.Add(q1);
+    on.Remove(q2);  // on q1, leaning on d
+    EXPECT_TRUE(board.IsBlocked(s1, on));
+    on.Remove(d1);
+    on.Remove(d2);  // d has fallen: the bar hangs straight down, clear of s1
+    EXPECT_FALSE(board.IsBlocked(s1, on));
+}
+
+TEST(ScrewSolverTest, PlatesOfALayerThatCouldTouchNeverSwingAtOnce) {
+    const LevelData level = Lean();
+    const ScrewBoard board(level);
+    const int q1 = board.IndexOf("q1"), q2 = board.IndexOf("q2"), d1 = board.IndexOf("d1");
+    ScrewSet on = InitialState(board, 5).onPlate;
+    EXPECT_TRUE(board.KeepsSwingsApart(q2, on));  // d still stands
+    on.Remove(d1);  // d swings on d2
+    EXPECT_FALSE(board.KeepsSwingsApart(q2, on));  // the bar would swing into it
+    EXPECT_TRUE(board.KeepsSwingsApart(q1, on));   // balanced on q2 the bar stays clear
+
+    // Box a wants q2 and d1, which would leave both swinging: q1 or d2 has to wait in a spare
+    // hole first, and with a single one that loses.
+    EXPECT_FALSE(SolveLevel(level, Spare(1)).solved);
+    const Solution s = SolveLevel(level, Spare(2));
+    ASSERT_TRUE(s.solved);
+    SolverState state = InitialState(board, 2);
+    for (const std::string& id : s.taps) {
+        EXPECT_TRUE(board.KeepsSwingsApart(board.IndexOf(id), state.onPlate)) << id;
+        ApplyTap(board, state, board.IndexOf(id));
+    }
+    Replay(level, s.taps, 2);
+}
+
+TEST(ScrewSolverTest, APlateOnASingleScrewFromTheStartStaysPut) {
+    // The game hinges a plate only when a screw leaves it, so this one never swings.
+    LevelBuilder b;
+    const int bar = b.Plate(0, {0, 1}, 3, 0.8f);
+    const int low = b.Plate(1, {0, 0}, 3.6f, 3.4f);
+    b.Screw(bar, "u", {-1, 1}, A);
+    b.Screw(low, "w", {-1, -1}, A).Screw(low, "bomb", {1, 1}, A, ScrewType::Normal, 5);
+    b.Box(A, 3);
+    const ScrewBoard board(b.level);
+    const ScrewSet on = InitialState(board, 5).onPlate;
+    EXPECT_FALSE(board.IsBlocked(board.IndexOf("w"), on));  // where it would hang
+    EXPECT_TRUE(board.IsBlocked(board.IndexOf("bomb"), on));
+    EXPECT_TRUE(board.IsBombCovered(board.IndexOf("bomb"), on));
+}
+
 TEST(ScrewSolverTest, ABombThatCannotBeReachedInTimeIsAFault) {
     struct Case {
         int countdown;

@@ -41,6 +41,20 @@ bool SeparatedByEdges(const Outline& a, const Outline& b) {
     return false;
 }
 
+// A gap of more than `gap` along an edge normal of `a`.
+bool SeparatedByMore(const Outline& a, const Outline& b, float gap) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const engine::Vector2 e = a[(i + 1) % a.size()] - a[i];
+        const engine::Vector2 axis{-e.y, e.x};
+        float aLo, aHi, bLo, bHi;
+        Project(a, axis, aLo, aHi);
+        Project(b, axis, bLo, bHi);
+        const float scaled = gap * axis.Magnitude();
+        if (aHi + scaled < bLo || bHi + scaled < aLo) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 engine::Vector2 ToWorld(engine::Vector2 origin, float degrees, engine::Vector2 local) {
@@ -93,12 +107,62 @@ engine::Vector2 Centroid(const Outline& outline) {
     return o + sum / (3.0f * twice);
 }
 
+float HangingTurn(const Outline& outline, engine::Vector2 pivot) {
+    const engine::Vector2 d = Centroid(outline) - pivot;
+    if (d.Magnitude() < 1e-3f) return 0;
+    const float turn = -engine::Mathf::PI / 2 - std::atan2(d.y, d.x);  // in (-3pi/2, pi/2]
+    return turn <= -engine::Mathf::PI ? turn + 2 * engine::Mathf::PI : turn;
+}
+
 Outline HangingOutline(const Outline& outline, engine::Vector2 pivot) {
     const engine::Vector2 d = Centroid(outline) - pivot;
     if (d.Magnitude() < 1e-3f) return outline;
     const float now = std::atan2(d.y, d.x);
     const float down = -engine::Mathf::PI / 2;
     return RotateAbout(pivot, down - now, outline);
+}
+
+Sweep SweepAbout(const Outline& outline, engine::Vector2 pivot, float turn) {
+    Sweep sweep;
+    constexpr float kStep = 5 * engine::Mathf::Deg2Rad;
+    const int steps = static_cast<int>(std::ceil(std::fabs(turn) / kStep));
+    if (steps == 0) {
+        sweep.pieces.push_back(outline);
+        return sweep;
+    }
+    const float step = turn / static_cast<float>(steps);
+    float reach = 0;
+    for (engine::Vector2 p : outline) reach = std::max(reach, engine::Vector2::Distance(p, pivot));
+    // A point at distance r strays from the chord between two samples by r (1 - cos(step / 2)).
+    sweep.slack = reach * (1 - std::cos(step / 2)) + 1e-4f;
+    Outline last = outline;
+    for (int i = 1; i <= steps; ++i) {
+        Outline next = RotateAbout(pivot, step * static_cast<float>(i), outline);
+        std::vector<engine::Vector2> both = last;
+        both.insert(both.end(), next.begin(), next.end());
+        sweep.pieces.push_back(ConvexHull(std::move(both)));
+        last = std::move(next);
+    }
+    return sweep;
+}
+
+Outline ConvexHull(std::vector<engine::Vector2> points) {
+    std::sort(points.begin(), points.end(),
+              [](engine::Vector2 a, engine::Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3) return points;
+    // Monotone chain, counter-clockwise, collinear points dropped.
+    Outline hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && Cross(hull[k - 1] - hull[k - 2], points[i] - hull[k - 2]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && Cross(hull[k - 1] - hull[k - 2], points[i] - hull[k - 2]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
 }
 
 bool Contains(const Outline& outline, engine::Vector2 p) { return DistanceToBorder(outline, p) >= 0; }
@@ -120,6 +184,10 @@ bool OverlapsCircle(const Outline& outline, engine::Vector2 center, float radius
 }
 
 bool Overlap(const Outline& a, const Outline& b) { return !SeparatedByEdges(a, b) && !SeparatedByEdges(b, a); }
+
+bool Near(const Outline& a, const Outline& b, float margin) {
+    return !SeparatedByMore(a, b, margin) && !SeparatedByMore(b, a, margin);
+}
 
 void Bounds(const Outline& outline, engine::Vector2& min, engine::Vector2& max) {
     min = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};

@@ -1,12 +1,15 @@
 #pragma once
 // A screw level as the solver sees it: plates fixed where the level puts them, the screws on
-// them, and the box queue. Which screws a plate covers depends only on how many of its screws
-// are left, so the board answers "blocked?" for any set of remaining screws.
+// them, and the box queue. Which screws a plate covers depends only on which screws are left,
+// so the board answers "blocked?" for any set of remaining screws.
 //
 // Covering follows the game's glass probe: a screw is blocked while a plate of a nearer layer
 // (smaller number) that is still on the board overlaps a circle around it. A plate held by
-// one screw swings and hangs below it, so it covers both where it was and where it hangs;
-// that keeps every order the solver finds playable with real physics.
+// one screw swings on it: it covers where it was and where it hangs straight down, and while
+// a plate of its own layer lies in the way of that swing it may lean on it anywhere along the
+// way, so then it covers the whole swing. Plates of one layer that could touch while both
+// swing would push each other anywhere; the solver never lets that happen. That keeps every
+// order the solver finds playable with real physics.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -19,8 +22,12 @@
 namespace glasspin {
 
 inline constexpr int kSolverMaxScrews = 128;
-// The game probes with 0.2; a little more keeps near misses on the safe side.
+// The game probes with 0.2. For tapping, a little more keeps near misses on the safe side; a
+// bomb counts as covered only when surely covered, so there the safe side is a little less.
 inline constexpr float kBlockRadius = 0.25f;
+inline constexpr float kBombCoverRadius = 0.15f;
+// Plates of one layer this close may touch: collision margins and the give of a hinge.
+inline constexpr float kTouchMargin = 0.05f;
 
 // A set of screws by board index.
 struct ScrewSet {
@@ -72,6 +79,9 @@ public:
         int layer = 0;
         Outline outline;  // world
         ScrewSet screws;
+        // Held by two or more at the start. A plate put on a single screw stays put until that
+        // screw goes (the game only hinges a plate when a screw leaves it).
+        bool swings = false;
     };
     struct Box {
         ScrewColor color = ScrewColor::a;
@@ -91,17 +101,21 @@ public:
 
     // Whether screw `s` is covered while the screws of `onPlate` remain on their plates.
     bool IsBlocked(int s, const ScrewSet& onPlate) const;
-    // Whether a bomb on screw `s` is surely covered: only plates still held by two or more
-    // screws count, since a swinging plate may be anywhere along its swing.
+    // Whether a bomb on screw `s` is surely covered: only plates that stand still count, since
+    // a swinging plate may be anywhere along its swing.
     bool IsBombCovered(int s, const ScrewSet& onPlate) const;
+    // False when taking screw `s` would leave two plates of one layer swinging that could touch.
+    bool KeepsSwingsApart(int s, const ScrewSet& onPlate) const;
     // The screws whose covering can change when plate `p` loses a screw.
     const std::vector<int>& CoveredBy(int p) const { return coveredBy_[static_cast<std::size_t>(p)]; }
 
 private:
     struct Cover {
         int plate = 0;
-        bool fixed = false;  // the outline where it was made covers the screw
-        ScrewSet hangers;    // hanging on one of these screws covers it
+        bool fixed = false;      // the outline where it was made covers the screw
+        bool bombFixed = false;  // ... surely, for a bomb
+        ScrewSet hangers;        // hanging on one of these screws covers it
+        ScrewSet leaners;        // somewhere along the swing on one of these covers it
     };
 
     std::vector<Screw> screws_;
@@ -109,6 +123,10 @@ private:
     std::vector<Box> boxes_;
     std::vector<std::vector<Cover>> covers_;  // by screw
     std::vector<std::vector<int>> coveredBy_;  // by plate
+    // By the screw a plate swings on: the screws of the plates of its layer in the way of its
+    // swing, and the screws of other plates of its layer that, swinging too, could touch it.
+    std::vector<ScrewSet> leanOn_;
+    std::vector<ScrewSet> touches_;
 };
 
 }  // namespace glasspin

@@ -251,7 +251,7 @@ private:
         std::vector<Move> moves;
         const ScrewBoard& board = engine_.Board();
         for (int s = 0; s < board.ScrewCount(); ++s) {
-            if (!n.on.Has(s) || board.IsBlocked(s, n.on)) continue;
+            if (!n.on.Has(s) || board.IsBlocked(s, n.on) || !board.KeepsSwingsApart(s, n.on)) continue;
             const ScrewBoard::Screw& screw = board.Screws()[static_cast<std::size_t>(s)];
             const bool intoBox = engine_.BoxTakes(n, screw.color, screw.type);
             if (!intoBox && engine_.FreeSpare(n) < 0) continue;

@@ -9,7 +9,9 @@
 //     a bomb at 0 loses, taking the bomb screw disarms it;
 //   - every spare hole taken counts as lost (the game loses there unless a spare screw still
 //     fits the box, which the move rule has already ruled out).
-// It assumes the player waits for a box to arrive before tapping on.
+// It assumes the player waits for a box to arrive, and a plate to stop swinging, before tapping
+// on, and it never takes a screw that would leave two plates of one layer swinging that could
+// touch (ScrewBoard::KeepsSwingsApart): where such plates end up cannot be told.
 #include <optional>
 #include <string>
 #include <vector>

@@ -191,9 +191,14 @@ std::vector<int> RemovalOrder(Rng& rng, const ScrewBoard& board) {
     for (int s = 0; s < board.ScrewCount(); ++s) on.Add(s);
     std::vector<int> order;
     while (!on.Empty()) {
-        std::vector<int> free;
+        std::vector<int> free, apart;
         for (int s = 0; s < board.ScrewCount(); ++s)
-            if (on.Has(s) && !board.IsBlocked(s, on)) free.push_back(s);
+            if (on.Has(s) && !board.IsBlocked(s, on)) {
+                free.push_back(s);
+                if (board.KeepsSwingsApart(s, on)) apart.push_back(s);
+            }
+        // Prefer an order the solver could play; else any, the colours only follow it loosely.
+        if (!apart.empty()) free.swap(apart);
         const int s = free[static_cast<std::size_t>(rng.Range(0, static_cast<int>(free.size()) - 1))];
         order.push_back(s);
         on.Remove(s);

@@ -39,7 +39,7 @@ make_level main/level_019 1019 30 5 5 10 5 2 3 0.3 3 4 0.5
 make_level main/level_020 1020 33 6 5 11 5 2 3 0.3 3 4 0.5
 make_level main/level_021 1021 33 6 5 11 5 1 3 0.3 4 4 0.5
 make_level main/level_022 1022 33 6 5 11 5 2 3 0.3 4 4 0.5
-make_level main/level_023 1023 36 6 5 12 5 2 2 0.3 5 5 0.7
+make_level main/level_023 1123 36 6 5 12 5 2 2 0.3 5 5 0.7
 make_level main/level_024 1024 36 6 5 12 5 2 3 0.3 4 4 0.5
 make_level main/level_025 1025 36 6 5 12 6 2 3 0.3 4 4 0.5
 make_level main/level_026 1026 39 6 5 13 6 2 3 0.3 4 4 0.5
@@ -61,14 +61,14 @@ make_level normal/normal_09 2009 42 7 6 14 6 3 3 0.3 4 4 0.5
 make_level normal/normal_10 2010 45 7 6 16 6 3 3 0.3 4 4 0.5
 
 make_level hard/hard_01 3001 36 6 5 12 5 2 2 0.3 5 5 0.8
-make_level hard/hard_02 3002 36 6 6 12 5 2 2 0.3 5 5 0.8
+make_level hard/hard_02 3102 36 6 6 12 5 2 2 0.3 5 5 0.8
 make_level hard/hard_03 3003 39 6 6 13 6 2 2 0.3 5 5 0.8
-make_level hard/hard_04 3004 39 7 6 13 6 2 2 0.3 5 5 0.8
+make_level hard/hard_04 3104 39 7 6 13 6 2 2 0.3 5 5 0.8
 make_level hard/hard_05 3005 42 6 6 14 6 3 2 0.3 5 5 0.8
 make_level hard/hard_06 3006 42 7 6 14 6 2 2 0.3 5 5 0.8
 make_level hard/hard_07 3007 42 7 6 14 6 3 2 0.3 5 5 0.8
-make_level hard/hard_08 3008 45 7 6 17 6 3 2 0.3 5 5 0.7
+make_level hard/hard_08 3108 45 7 6 17 6 3 2 0.3 5 5 0.7
 make_level hard/hard_09 3009 45 7 6 16 6 3 2 0.3 5 5 0.7
-make_level hard/hard_10 3010 45 7 6 16 6 3 2 0.3 5 5 0.7
+make_level hard/hard_10 3110 45 7 6 16 6 3 2 0.3 5 5 0.7
 
 "$build/tools/level_checker/level_checker" --content "$here/content"

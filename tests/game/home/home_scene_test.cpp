@@ -37,17 +37,12 @@ protected:
     void EnterHome(const GameData& record, MusicId music = MusicId::Home, bool withGame = true) {
         StoreRecord(record);
         world->RegisterScene("Load", [] {
-            auto keep = [](const char* name) {
-                engine::GameObject* go = engine::GameObject::Create(name);
-                go->AddComponent<PersistentObject>();
-                return go;
-            };
-            keep("GameManager")->AddComponent<GameManager>();
-            keep("DataManager")->AddComponent<DataManager>();
-            keep("AudioManager")->AddComponent<AudioManager>();
-            keep("LifeManager")->AddComponent<LifeManager>();
-            engine::GameObject* loader = keep("SceneLoader");
-            loader->AddComponent<SceneLoader>()->transition = SceneTransition::Create(loader);
+            MakeKeptService<GameManager>("GameManager");
+            MakeKeptService<DataManager>("DataManager");
+            MakeKeptService<AudioManager>("AudioManager");
+            MakeKeptService<LifeManager>("LifeManager");
+            SceneLoader* loader = MakeKeptService<SceneLoader>("SceneLoader");
+            loader->transition = SceneTransition::Create(loader->gameObject());
         });
         RegisterHomeScene(*world);
         if (withGame) world->RegisterScene("Game", [] { engine::GameObject::Create("GameMarker"); });

@@ -107,17 +107,12 @@ protected:
     // The services of a run, kept across scene switches as the loading scene keeps them.
     void StartRun() {
         driver->SetStepSize(kStep);
-        auto keep = [](const char* name) {
-            engine::GameObject* go = engine::GameObject::Create(name);
-            go->AddComponent<PersistentObject>();
-            return go;
-        };
-        keep("GameManager")->AddComponent<GameManager>();
-        keep("DataManager")->AddComponent<DataManager>();
-        keep("AudioManager")->AddComponent<AudioManager>();
-        keep("AdsManager")->AddComponent<AdsManager>();
-        keep("AnalyticsManager")->AddComponent<AnalyticsManager>();
-        keep("SceneLoader")->AddComponent<SceneLoader>();
+        MakeKeptService<GameManager>("GameManager");
+        MakeKeptService<DataManager>("DataManager");
+        MakeKeptService<AudioManager>("AudioManager");
+        MakeKeptService<AdsManager>("AdsManager");
+        MakeKeptService<AnalyticsManager>("AnalyticsManager");
+        MakeKeptService<SceneLoader>("SceneLoader");
         loads.clear();
         for (const char* scene : {"Game", "Home"})
             engine->RegisterScene(scene, [this, scene] { ++loads[scene]; });
