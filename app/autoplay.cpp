@@ -261,7 +261,8 @@ AutoplayBot* AutoplayBot::Create() {
 }
 
 void AutoplayBot::Awake() {
-    sceneListener = engine::Engine::Current().AddSceneLoadedListener([self = engine::HandleOf(this)](const std::string&) {
+    const engine::Handle<AutoplayBot> self = engine::HandleOf(this);
+    sceneListener = engine::Engine::Current().AddSceneLoadedListener([self](const std::string&) {
         if (AutoplayBot* bot = self.Get()) ++bot->sceneSerial;
     });
 }
@@ -305,7 +306,7 @@ engine::Routine AutoplayBot::PressButton(AutoplayBot* self, std::uint64_t scene,
         last = now;
         if (steady >= kSteadyFrames) {
             engine::ScriptedInput::Tap(now.Center());
-            co_await engine::Seconds(kAfterPressSeconds);
+            co_await engine::RealSeconds(kAfterPressSeconds);
             co_return;
         }
         co_await engine::NextFrame();
@@ -449,7 +450,8 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
 
         const std::string id = plan.taps[plan.next];
         Screw* screw = ScrewOnPlate(*level, id);
-        const std::optional<engine::Vector2> point = screw ? ScreenPointOf(screw->transform().Position()) : std::nullopt;
+        const std::optional<engine::Vector2> point =
+            screw ? ScreenPointOf(screw->transform().Position()) : std::nullopt;
         if (!screw || !point) {
             plan.valid = false;
             continue;

@@ -36,7 +36,8 @@ private:
     static engine::Routine PlayHome(AutoplayBot* self, std::uint64_t scene);
     // Waits until the button stands still on screen and takes taps, then taps its centre and
     // gives its action a moment before the caller looks again.
-    static engine::Routine PressButton(AutoplayBot* self, std::uint64_t scene, engine::Handle<engine::GameObject> button);
+    static engine::Routine PressButton(AutoplayBot* self, std::uint64_t scene,
+                                       engine::Handle<engine::GameObject> button);
 
     // Raised by every scene-loaded notice: a routine playing a scene stops once it changes.
     std::uint64_t sceneSerial = 0;

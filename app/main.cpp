@@ -18,6 +18,7 @@
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/ad_overlay.hpp"
+#include "engine/platform/analytics_service.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world_renderer.hpp"
 #include "engine/ui/ui.hpp"
@@ -181,6 +182,9 @@ int main(int argc, char** argv) {
     if (o.seed) engine::Random::Shared().Seed(*o.seed);
 
     const glasspin::ShellSetup setup{o.dataDir, ContentDir(), o.timeUrl, o.ads, o.headless};
+    // Headless runs go at simulated speed: a check that takes real time would end after the
+    // first level has started, and its events would be lost.
+    if (o.headless) engine::AnalyticsService::Instance().SetDependencyCheckScript({engine::StepOutcome::Succeed, {}, 0.0});
     if (!glasspin::ConnectServices(setup)) return 1;
 
     int rc = 0;

@@ -438,7 +438,8 @@ FormGame* BuildGameScreen() {
 
     engine::Button* adHole = UiFactory::CreateButton(screen, "AdsHoleButton", engine::ButtonLook::Green, {240, 130});
     adHole->gameObject()->name = "AdsHoleButton";
-    adHole->rectTransform()->Place(Anchor::Right, {300, -80}, {240, 130});
+    // Beside the revive-hole row, clear of the plates: a press there must not also tap a screw.
+    adHole->rectTransform()->Place(Anchor::Right, {300, 306}, {240, 130});
     adHole->rectTransform()->SetPivot({1, 0.5f});
     if (auto* label = adHole->GetComponentInChildren<engine::Text>()) label->text = "+1";
     engine::Image* adMark = UiFactory::CreateSprite(adHole->gameObject(), "play", {60, 60});

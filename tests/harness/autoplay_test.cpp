@@ -58,8 +58,8 @@ TEST(AutoplayTest, TheBotWinsANewPlayersFirstTwoLevelsAndClaimsThem) {
         GameHarness game({data.path});
         game.Boot();
         // Analytics comes up during the start-up, before the first level starts and is reported.
-        ASSERT_TRUE(game.RunUntilReal([] { return AnalyticsManager::HasInstance() && AnalyticsManager::Ins()->IsReady(); },
-                                      120 * 10));
+        const auto analyticsUp = [] { return AnalyticsManager::HasInstance() && AnalyticsManager::Ins()->IsReady(); };
+        ASSERT_TRUE(game.RunUntilReal(analyticsUp, 120 * 10));
         ASSERT_FALSE(InGameScene()) << "the first level started before analytics was up";
         coinsAtStart = DataManager::Ins()->gameData.coinAmount;
         reward = GameManager::Ins()->Config().winCoinRewardAmount;

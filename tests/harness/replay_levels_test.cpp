@@ -42,7 +42,8 @@ std::vector<std::string> ShippedLevelNames() {
     const auto lists = LoadLevelListsFile(LevelListsPath(ContentDir()).string());
     std::vector<std::string> names;
     if (!lists) return names;
-    for (const auto* list : {&lists->main, &lists->normal, &lists->hard}) names.insert(names.end(), list->begin(), list->end());
+    for (const auto* list : {&lists->main, &lists->normal, &lists->hard})
+        names.insert(names.end(), list->begin(), list->end());
     return names;
 }
 
@@ -87,8 +88,10 @@ std::string CoverOf(BoardHarness& board, const std::string& id) {
     if (!screw) return "no screw";
     const engine::Vector3 p = screw->transform().Position();
     std::array<engine::Collider*, 16> hits{};
-    const int n = engine::Physics::OverlapCapsuleNonAlloc(p - engine::Vector3{0, 0, 0.4f}, p - engine::Vector3{0, 0, 5.0f},
-                                                          0.2f, hits, screw->glassLayer);
+    // The game's own cover probe.
+    const engine::Vector3 front = p - engine::Vector3{0, 0, 0.4f};
+    const engine::Vector3 back = p - engine::Vector3{0, 0, 5.0f};
+    const int n = engine::Physics::OverlapCapsuleNonAlloc(front, back, 0.2f, hits, screw->glassLayer);
     std::string out = "screw at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") on layer " +
                       std::to_string(screw->glass ? screw->glass->layer : -1) + ";";
     for (int i = 0; i < n; ++i) {
