@@ -99,26 +99,25 @@ engine::Color AsHexColor(const json& v, const std::string& where) {
     return engine::Color::Hex(static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16)));
 }
 
-ScrewColor AsScrewColor(const json& v, const std::string& where) {
+// One of the enumerations by its name; `parse` is its reader, `what` names it in the fault.
+template <class Enum>
+Enum AsNamed(const json& v, const std::string& where, std::optional<Enum> (*parse)(std::string_view),
+             const char* what) {
     const std::string text = AsString(v, where);
-    const auto color = ParseScrewColor(text);
-    if (!color) Refuse(where, "unknown colour " + Quote(text));
-    return *color;
+    const std::optional<Enum> value = parse(text);
+    if (!value) Refuse(where, std::string("unknown ") + what + " " + Quote(text));
+    return *value;
+}
+
+ScrewColor AsScrewColor(const json& v, const std::string& where) {
+    return AsNamed(v, where, &ParseScrewColor, "colour");
 }
 
 ScrewType AsScrewType(const json& v, const std::string& where) {
-    const std::string text = AsString(v, where);
-    const auto type = ParseScrewType(text);
-    if (!type) Refuse(where, "unknown screw type " + Quote(text));
-    return *type;
+    return AsNamed(v, where, &ParseScrewType, "screw type");
 }
 
-TrapType AsTrapType(const json& v, const std::string& where) {
-    const std::string text = AsString(v, where);
-    const auto trap = ParseTrapType(text);
-    if (!trap) Refuse(where, "unknown trap " + Quote(text));
-    return *trap;
-}
+TrapType AsTrapType(const json& v, const std::string& where) { return AsNamed(v, where, &ParseTrapType, "trap"); }
 
 ScrewData ReadScrew(const json& v, const std::string& where) {
     AsObject(v, where);
