@@ -122,7 +122,7 @@ bool CoreManager::IsBoardFull() const { return FindHoleOnBoard() == nullptr; }
 bool CoreManager::IsBoardHole(const Hole* hole) const {
     if (!hole) return false;
     for (const auto& handle : holes_on_board)
-        if (handle.Raw() == hole) return true;
+        if (handle.Refers(hole)) return true;
     return false;
 }
 

@@ -50,7 +50,7 @@ void Glass::OnInitGlass() {
     for (HoleOnGlass* hole : gameObject()->GetComponentsInChildren<HoleOnGlass>()) {
         hole->OnInit(this);
         const bool known = std::any_of(list_holes.begin(), list_holes.end(),
-                                       [hole](const engine::Handle<HoleOnGlass>& h) { return h.Raw() == hole; });
+                                       [hole](const engine::Handle<HoleOnGlass>& h) { return h.Refers(hole); });
         if (!known) list_holes.push_back(engine::HandleOf(hole));
     }
 }

@@ -124,7 +124,7 @@ engine::Routine Level::AfterPair() {
 bool Level::IsLastBox(const BoxScrew* box) const {
     if (!box) return false;
     for (std::size_t i = 0; i < list_boxes.size(); ++i)
-        if (list_boxes[i].Raw() == box) return i + 1 == list_boxData.size();
+        if (list_boxes[i].Refers(box)) return i + 1 == list_boxData.size();
     return false;
 }
 
@@ -149,7 +149,7 @@ std::vector<Screw*> Level::ScrewsOnPlates() const {
 }
 
 void Level::RemoveFromRegistries(Screw* screw) {
-    const auto same = [screw](const engine::Handle<Screw>& h) { return h.Raw() == screw; };
+    const auto same = [screw](const engine::Handle<Screw>& h) { return h.Refers(screw); };
     std::erase_if(screw_list, same);
     std::erase_if(bomb_list, same);
 }

@@ -183,7 +183,7 @@ void Screw::Landed(engine::Handle<Hole> target, engine::Handle<BoxScrew> box) {
     tf->SetLocalScale(tf->LocalScale() * 0.9f);
     isMoving = false;
     if (Hole* h = Live(target)) h->OnScrewPulledDown();
-    if (box.Raw()) {
+    if (box.Assigned()) {
         if (BoxScrew* b = Live(box)) b->CheckFull();
         return;
     }
