@@ -12,6 +12,8 @@ namespace glasspin {
 void AdsHoleButton::Start() { rectTF = engine::HandleOf(GetComponent<engine::RectTransform>()); }
 
 void AdsHoleButton::ShowOffer() {
+    // An offer that could open nothing would take the ad and give nothing back.
+    if (granted || !BoardLink::Current().CanUnlockAdsHole()) return;
     engine::Log::Info("SHOW");
     if (!rectTF) rectTF = engine::HandleOf(GetComponent<engine::RectTransform>());
     engine::UiTween::AnchorPosX(rectTF.Get(), kShownX, kSlideSeconds).OnComplete([] {
@@ -38,8 +40,9 @@ void AdsHoleButton::OnClick() {
 void AdsHoleButton::OnGranted() {
     adPending = false;
     if (granted) return;
+    // The offer leaves only once its hole is open; a grant that opened nothing keeps it.
+    if (!BoardLink::Current().UnlockAdsHole()) return;
     granted = true;
-    BoardLink::Current().UnlockAdsHole();
     gameObject()->SetActive(false);
 }
 

@@ -29,6 +29,9 @@ public:
     // False when no authored revive hole is left.
     bool UnlockHoleRevive();
     void UnlockAdsHole();
+    bool HasExtraHoleLeft() const {
+        return extraHoleOpened_index + 1 < static_cast<int>(list_extra_holes.size());
+    }
 
 protected:
     void Start() override;

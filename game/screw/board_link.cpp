@@ -35,8 +35,13 @@ public:
         CoreManager* core = Core();
         return core && core->IsDualBoxAvailable();
     }
-    void UnlockAdsHole() override {
-        if (CoreManager* core = Core()) core->UnlockAdsHole();
+    bool UnlockAdsHole() override {
+        CoreManager* core = Core();
+        return core && core->UnlockAdsHole();
+    }
+    bool CanUnlockAdsHole() override {
+        CoreManager* core = Core();
+        return core && core->CanUnlockAdsHole();
     }
     int NewHoleOpenedAmount() override {
         Level* level = CurrentLevel();

@@ -26,8 +26,10 @@ public:
     virtual bool IsMoved() = 0;
     // Two boxes of the same colour can be shown for the double toolbox.
     virtual bool IsDualBoxAvailable() = 0;
-    // Opens the rewarded extra board hole.
-    virtual void UnlockAdsHole() = 0;
+    // Opens the rewarded extra board hole; false when none was left to open.
+    virtual bool UnlockAdsHole() = 0;
+    // An extra board hole is still closed.
+    virtual bool CanUnlockAdsHole() = 0;
     // Extra holes opened by the booster in this attempt.
     virtual int NewHoleOpenedAmount() = 0;
     // Screws of the level being played, for the screw collection.

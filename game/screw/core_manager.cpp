@@ -298,36 +298,45 @@ void CoreManager::MagnetBooster() {
     isMoved = true;
 }
 
-void CoreManager::OpenRevivePair() {
+bool CoreManager::OpenRevivePair() {
     BackGround* board = Live(background);
-    if (board && board->UnlockHoleRevive()) return;
+    if (board && board->UnlockHoleRevive()) return true;
     // Past the authored pairs nothing opens; looking again brings the lose popup back rather than
     // leaving a full board that can no longer be lost.
     StartRoutine(CheckLose());
+    return false;
 }
 
-void CoreManager::KeepPlaying(LoseType loseType, bool force) {
-    if (reviveCountLeft <= 0 && !force) return;
+bool CoreManager::KeepPlaying(LoseType loseType, bool force) {
+    if (reviveCountLeft <= 0 && !force) return false;
     --reviveCountLeft;
     isEndGame = false;
+    bool helped = false;
     switch (loseType) {
         case LoseType::bomb:
-            if (Level* level = CurrentLevel()) level->ResetCDForBomb();
-            if (IsBoardFull()) OpenRevivePair();
+            if (Level* level = CurrentLevel()) helped = level->ResetCDForBomb();
+            if (IsBoardFull()) helped = OpenRevivePair() || helped;
             break;
         case LoseType::out_of_space:
-            OpenRevivePair();
+            helped = OpenRevivePair();
             break;
         case LoseType::out_of_move:
             // Frees the first trap-held screw (a door opens, ice goes); the traps module brings
-            // doors and ice, and until then no screw is held by a trap.
+            // doors and ice, and until then no screw is held by a trap, so nothing is freed.
             break;
         case LoseType::out_of_time:
             GameScreen::Current().ReviveTimer();
+            helped = true;
             break;
     }
     if (BoxScrew* c = Live(currentScrewBox)) c->CheckFull();
     if (BoxScrew* n = Live(nextScrewBox)) n->CheckFull();
+    return helped;
+}
+
+bool CoreManager::CanUnlockAdsHole() const {
+    const BackGround* board = Live(background);
+    return board && board->HasExtraHoleLeft();
 }
 
 }  // namespace glasspin

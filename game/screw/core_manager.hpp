@@ -73,10 +73,14 @@ public:
     // Each opening reports whether a hole opened.
     bool ExtraHoleBooster();
     bool UnlockAdsHole();
+    // An extra board hole is still closed, so the ad-hole offer can still pay out.
+    bool CanUnlockAdsHole() const;
     void BreakGlass(Glass* glass);
     bool DualBoxBooster();
     void MagnetBooster();
-    void KeepPlaying(LoseType loseType, bool force);
+    // True when the revive changed something the player can use (a hole opened, bombs restarted,
+    // time added, a trap freed), so a caller never charges for one that did nothing.
+    bool KeepPlaying(LoseType loseType, bool force);
 
     // The tap road's refusal: every board hole taken and no box at its filling place with room.
     bool IsTapRefused() const;
@@ -89,7 +93,7 @@ protected:
 private:
     static GameConfig& config();
     void HandleTap(engine::Vector2 screenPoint);
-    void OpenRevivePair();
+    bool OpenRevivePair();
     // The last board screw of the box's colour decides whether the box can still take one.
     bool IsLostAgainst(const BoxScrew* box, bool log) const;
 };

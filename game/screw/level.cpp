@@ -136,9 +136,14 @@ void Level::CountNextStep() {
     for (Screw* s : bombs) s->NextStepBomb();
 }
 
-void Level::ResetCDForBomb() {
+bool Level::ResetCDForBomb() {
+    bool any = false;
     for (const auto& b : bomb_list)
-        if (Screw* s = Live(b)) s->ResetBombCD();
+        if (Screw* s = Live(b)) {
+            s->ResetBombCD();
+            any = true;
+        }
+    return any;
 }
 
 std::vector<Screw*> Level::ScrewsOnPlates() const {

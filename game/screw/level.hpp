@@ -49,7 +49,8 @@ public:
     bool IsLastBox(const BoxScrew* box) const;
     // One step of every trap, once per player move.
     void CountNextStep();
-    void ResetCDForBomb();
+    // Every bomb still on the plates starts again from its count; false when there is none.
+    bool ResetCDForBomb();
 
     // Screws still on their plates, live ones only.
     std::vector<Screw*> ScrewsOnPlates() const;

@@ -6,6 +6,8 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/data_manager.hpp"
+#include "game/core/services/analytics_manager.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/screw/board_link.hpp"
@@ -62,6 +64,8 @@ void PopupLose::Open(const std::any& args) {
     UIManager::Ins()->CloseAll();
     BoardLink::Current().SetEndGame();
     AudioManager::Ins()->PlaySound(SoundId::Lose, 100);
+    AnalyticsManager::Ins()->level_fail(DataManager::Ins()->gameData.levelIndex,
+                                        Name(loseType.value_or(LoseType::out_of_space)));
     if (engine::Text* title = titleText.Get()) title->text = loseType ? Title(*loseType) : "Level failed";
     if (engine::Text* cause = causeText.Get()) cause->text = loseType ? Cause(*loseType) : "";
 }

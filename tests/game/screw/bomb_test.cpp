@@ -100,7 +100,7 @@ TEST(Bomb, ARevivedBombLossReArmsOnlyTheBombsThatWentOff) {
     Screw* slow = board.ScrewAt("slow");
     ASSERT_EQ(bomb->stepCountExplode, 0);
     ASSERT_EQ(slow->stepCountExplode, 3);
-    board.Core().KeepPlaying(LoseType::bomb, false);
+    EXPECT_TRUE(board.Core().KeepPlaying(LoseType::bomb, false)) << "the bomb that went off restarts";
     EXPECT_FALSE(board.Core().IsEndGame());
     EXPECT_EQ(bomb->stepCountExplode, 2);
     EXPECT_EQ(bomb->stepCountText, "2");

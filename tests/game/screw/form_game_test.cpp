@@ -230,4 +230,49 @@ TEST_F(FormGameTest, AFailedAdHoleAdChangesNothing) {
     EXPECT_FALSE(offer->IsAdPending()) << "the offer can be taken again";
 }
 
+TEST_F(FormGameTest, NoAdHoleOfferWhenNoExtraHoleIsLeftToOpen) {
+    StartAds();
+    board->adHolesLeft = 0;
+    FormGame* form = Build(3);
+    glasspin::AdsHoleButton* offer = form->adsHoleOffer.Get();
+    const float restX = offer->rectTF->AnchoredPosition().x;
+    GameScreen::Current().ShowAdsHoleOffer();
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(offer->rectTF->AnchoredPosition().x, restX) << "the offer stays out of sight";
+    EXPECT_TRUE(Events("ads_reward_offer").empty());
+}
+
+TEST_F(FormGameTest, AGrantThatOpensNoHoleKeepsTheOffer) {
+    StartAds();
+    ScriptRewarded({engine::AdShowStep::Displayed, engine::AdShowStep::RewardReceived, engine::AdShowStep::Hidden});
+    FormGame* form = Build(3);
+    glasspin::AdsHoleButton* offer = form->adsHoleOffer.Get();
+    GameScreen::Current().ShowAdsHoleOffer();
+    Seconds(0.6);
+    board->adHolesLeft = 0;  // the extra holes were opened in the meantime, by the booster
+    offer->OnClick();
+    Seconds(1.0);
+    EXPECT_EQ(board->adHolesUnlocked, 0);
+    EXPECT_TRUE(offer->gameObject()->ActiveSelf()) << "nothing opened, so the button does not leave";
+}
+
+// Whatever ends the attempt, the loss is reported once, with its cause, however often the screen
+// is asked to open the lose popup.
+TEST_F(FormGameTest, EveryLossSendsOneLevelFailWithItsCause) {
+    for (const LoseType cause : {LoseType::out_of_space, LoseType::bomb, LoseType::out_of_move, LoseType::out_of_time}) {
+        SCOPED_TRACE(std::string(glasspin::Name(cause)));
+        TearDown();
+        SetUp();
+        Build(6);
+        GameScreen::Current().Open_PopupLose(cause);
+        Frames(1);
+        GameScreen::Current().Open_PopupLose(LoseType::out_of_space);
+        Frames(1);
+        const auto failed = Events("level_fail");
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_EQ(failed[0]["params"]["level"], "7");
+        EXPECT_EQ(failed[0]["params"]["lose_type"], std::string(glasspin::Name(cause)));
+    }
+}
+
 }  // namespace

@@ -35,6 +35,7 @@ struct ReviveCase {
     int revivesAfter;
     int holesOpened;
     int timerRevives;
+    bool helped;  // what the revive reports, so the lose flow charges only for one that helps
 };
 
 class KeepPlayingTest : public ::testing::TestWithParam<ReviveCase> {};
@@ -49,7 +50,7 @@ TEST_P(KeepPlayingTest, RevivesByTheCauseOfTheLoss) {
     core.isEndGame = true;
     core.reviveCountLeft = c.revivesLeft;
     const std::size_t holes = board.BoardHoles().size();
-    core.KeepPlaying(c.loseType, c.force);
+    EXPECT_EQ(core.KeepPlaying(c.loseType, c.force), c.helped);
     EXPECT_EQ(!core.IsEndGame(), c.revived);
     EXPECT_EQ(core.ReviveCountLeft(), c.revivesAfter);
     EXPECT_EQ(board.BoardHoles().size() - holes, static_cast<std::size_t>(c.holesOpened));
@@ -60,13 +61,15 @@ TEST_P(KeepPlayingTest, RevivesByTheCauseOfTheLoss) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeepPlayingTest,
-    ::testing::Values(ReviveCase{"out_of_space", 2, false, LoseType::out_of_space, true, true, 1, 2, 0},
-                      ReviveCase{"none_left", 0, false, LoseType::out_of_space, true, false, 0, 0, 0},
-                      ReviveCase{"none_left_but_forced", 0, true, LoseType::out_of_space, true, true, -1, 2, 0},
-                      ReviveCase{"out_of_time", 2, false, LoseType::out_of_time, true, true, 1, 0, 1},
-                      ReviveCase{"bomb_on_a_full_board", 1, false, LoseType::bomb, true, true, 0, 2, 0},
-                      ReviveCase{"bomb_with_room", 1, false, LoseType::bomb, false, true, 0, 0, 0},
-                      ReviveCase{"out_of_move", 2, false, LoseType::out_of_move, true, true, 1, 0, 0}),
+    ::testing::Values(ReviveCase{"out_of_space", 2, false, LoseType::out_of_space, true, true, 1, 2, 0, true},
+                      ReviveCase{"none_left", 0, false, LoseType::out_of_space, true, false, 0, 0, 0, false},
+                      ReviveCase{"none_left_but_forced", 0, true, LoseType::out_of_space, true, true, -1, 2, 0, true},
+                      ReviveCase{"out_of_time", 2, false, LoseType::out_of_time, true, true, 1, 0, 1, true},
+                      ReviveCase{"bomb_on_a_full_board", 1, false, LoseType::bomb, true, true, 0, 2, 0, true},
+                      // No bomb on this board and room left: nothing to restart, nothing to open.
+                      ReviveCase{"bomb_with_room", 1, false, LoseType::bomb, false, true, 0, 0, 0, false},
+                      // Nothing is held by a trap, so nothing is freed.
+                      ReviveCase{"out_of_move", 2, false, LoseType::out_of_move, true, true, 1, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Revive, RevivePairsOpenInOrderAndNeverPastTheAuthoredHoles) {
@@ -97,7 +100,7 @@ TEST(Revive, RevivePairsOpenInOrderAndNeverPastTheAuthoredHoles) {
     ASSERT_EQ(screen.loses.size(), 2u);
     // A forced third revive finds no pair left: nothing opens, and the full board is looked at
     // again, so the lose popup comes back instead of the board hanging full and unlosable.
-    core.KeepPlaying(LoseType::out_of_space, true);
+    EXPECT_FALSE(core.KeepPlaying(LoseType::out_of_space, true)) << "no hole opened";
     EXPECT_FALSE(core.IsEndGame());
     EXPECT_EQ(board.BoardHoles().size(), 9u);
     EXPECT_EQ(background.revive_unlock_count, 2);

@@ -53,7 +53,14 @@ public:
     void SetEndGame() override { endGame = true; }
     bool IsMoved() override { return moved; }
     bool IsDualBoxAvailable() override { return dualBoxAvailable; }
-    void UnlockAdsHole() override { ++adHolesUnlocked; }
+    int adHolesLeft = 2;
+    bool UnlockAdsHole() override {
+        if (adHolesLeft <= 0) return false;
+        --adHolesLeft;
+        ++adHolesUnlocked;
+        return true;
+    }
+    bool CanUnlockAdsHole() override { return adHolesLeft > 0; }
     int NewHoleOpenedAmount() override { return newHoles; }
     int ScrewCount() override { return screws; }
     ScrewCensus CountScrews() override { return census; }
