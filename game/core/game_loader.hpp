@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/datetime.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 
@@ -25,6 +26,8 @@ public:
     // The bar while the first scene loads: 60 % plus the load's share of the remaining 40 %.
     static float BarValue(float loadProgress);
     void SetProgress(float value);
+    // Puts the game's clock on a fetched start moment, whenever it comes.
+    static void TakeStartupTime(engine::DateTime start);
     // True once the start-up has brought every service up and chosen the first scene.
     bool IsDone() const { return done; }
     const std::string& FirstScene() const { return firstScene; }

@@ -45,7 +45,18 @@ void LifeManager::Initialize() {
         RegenLife();
     } else {
         isRegening = true;
+        KeepNextLifeWithinPeriod(now);
     }
+}
+
+// The clock can go back while a life regenerates: the trusted time arriving after start-up
+// replaces a device clock that ran ahead. The next life is then never more than one period away.
+engine::DateTime LifeManager::KeepNextLifeWithinPeriod(engine::DateTime now) {
+    GameData& data = gameData();
+    const engine::DateTime latest =
+        now + engine::TimeSpan(static_cast<std::int64_t>(RegenSeconds()) * engine::TimeSpan::TicksPerSecond);
+    if (data.LifeRegenTime() > latest) data.LifeRegenTime(latest);
+    return data.LifeRegenTime();
 }
 
 void LifeManager::RegenLife() {
@@ -133,7 +144,7 @@ void LifeManager::Update() {
         }
     }
     if (isRegening) {
-        const engine::DateTime due = data.LifeRegenTime();
+        const engine::DateTime due = KeepNextLifeWithinPeriod(now);
         if (due < now) {
             RegenLife();
         } else if (!isUnlimited) {

@@ -53,6 +53,7 @@ private:
     static engine::DateTime Now();
     // The configured period, never below one second, so a bad value cannot divide by zero.
     static int RegenSeconds();
+    engine::DateTime KeepNextLifeWithinPeriod(engine::DateTime now);
 
     bool isRegening = false;
     bool isUnlimited = false;
