@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include "game/core/particle_spawner.hpp"
 #include "game/core/popping.hpp"
 #include "game/core/reward_particle.hpp"
+#include "game/core/scroll_tex.hpp"
+#include "engine/render/texture.hpp"
 #include "game/core/swipe_controller.hpp"
 #include "tests/game/core/popup_test_popups.hpp"
 #include "tests/game/core/ui_anim_fixture.hpp"
@@ -290,6 +293,58 @@ TEST_F(UiAnimationTest, CutOutTestsNotEqual) {
     cut->AddComponent<engine::RectTransform>()->Place(engine::Anchor::Center, {0, 0}, {1080, 1920});
     auto* image = cut->AddComponent<CutOut>();
     EXPECT_EQ(image->materialForRendering().stencilComp, UiMaterial::kStencilNotEqual);
+}
+
+// The scroller moves what is drawn: a striped texture slides left by a quarter in a second, while
+// another image of the same texture stays still.
+TEST_F(UiAnimationTest, ScrollTexScrollsTheDrawnTexture) {
+    std::unique_ptr<engine::HeadlessRenderer> renderer = engine::HeadlessRenderer::Create(1080, 1920);
+    ASSERT_NE(renderer, nullptr);
+    engine::Ui::SetRenderer(renderer.get());
+    const Uint32 stripes[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int x = 0; x < 4; ++x) static_cast<Uint32*>(surface->pixels)[x] = stripes[x];
+    std::unique_ptr<engine::Texture> texture = renderer->CreateTexture(surface);
+    SDL_FreeSurface(surface);
+
+    engine::Canvas* canvas = MakeCanvas("Background");
+    auto* moving = MakeRect(canvas->gameObject(), "Moving", {0, 400}, {400, 200});
+    auto* still = MakeRect(canvas->gameObject(), "Still", {0, -400}, {400, 200});
+    moving->gameObject()->AddComponent<engine::Image>()->texture = texture.get();
+    still->gameObject()->AddComponent<engine::Image>()->texture = texture.get();
+    auto* scroller = moving->gameObject()->AddComponent<ScrollTex>();
+    scroller->img = moving->gameObject()->GetComponent<engine::Image>();
+    scroller->speed = {0.25f, 0};
+    // The stripe under the first of each image's four quarters.
+    auto firstQuarter = [&](engine::RectTransform* rt) {
+        const engine::Rect r = rt->ScreenRect();
+        const std::uint32_t p = renderer->PixelAt(static_cast<int>(r.x + r.width / 8), static_cast<int>(r.Center().y));
+        // The nearest stripe colour: a filtered texture blends a little across texel edges.
+        int best = 0, bestDistance = 1 << 30;
+        for (int i = 0; i < 4; ++i) {
+            int distance = 0;
+            for (int shift : {0, 8, 16}) {
+                const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((stripes[i] >> shift) & 0xFF);
+                distance += d * d;
+            }
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+        return best;
+    };
+    driver.RunFrames(1);
+    EXPECT_EQ(firstQuarter(moving), 0);
+
+    driver.RunSeconds(1.0);
+    EXPECT_NEAR(scroller->img->uvRect.x, 0.25f, 0.01f);
+    EXPECT_NEAR(scroller->material().mainTextureOffset.x, scroller->img->uvRect.x, 1e-6f);
+    EXPECT_EQ(firstQuarter(moving), 1);  // green, where red was
+    EXPECT_EQ(firstQuarter(still), 0);
+    driver.RunSeconds(2.0);
+    EXPECT_EQ(firstQuarter(moving), 3);  // three quarters on: white comes first
+    engine::Ui::SetRenderer(nullptr);
 }
 
 // A popup mid-show over a reward screen: the clock face, coins mid-flight and a tutorial cut-out.
