@@ -247,6 +247,83 @@ TEST_F(ParticleTest, AParticleEndsOnTheTargetAndListenersAddedLaterStayOffIt) {
     EXPECT_EQ(late, 1);
 }
 
+// A spawner switched off or destroyed before its last particle still tells the ones waiting for
+// that particle, once; the particles already flying raise their own notices as they end.
+TEST_F(ParticleTest, ASpawnerSwitchedOffMidSpawnStillRaisesTheLastNoticeOnce) {
+    struct Case {
+        const char* label;
+        std::function<void(ParticleSpawner&)> switchOff;
+        int each;  // the two particles made before, arriving or destroyed mid-flight
+    };
+    const std::vector<Case> cases = {
+        {"deactivated", [](ParticleSpawner& s) { s.gameObject()->SetActive(false); }, 2},
+        {"component disabled", [](ParticleSpawner& s) { s.SetEnabled(false); }, 2},
+        {"destroyed", [](ParticleSpawner& s) { engine::Object::Destroy(s.gameObject()); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ParticleSpawner* spawner = MakeSpawner(4);
+        int each = 0, first = 0, last = 0;
+        spawner->OnParticleFinish.Add([&] { ++each; });
+        spawner->OnFirstParticleFinish.Add([&] { ++first; });
+        spawner->OnLastParticleFinish.Add([&] { ++last; });
+        spawner->Spawn();
+        driver.RunSeconds(0.3);  // two of four made
+        engine::Handle<ParticleSpawner> handle = engine::HandleOf(spawner);
+        c.switchOff(*spawner);
+        driver.RunFrames(1);
+        EXPECT_EQ(last, 1);
+        driver.RunSeconds(3.0);
+        if (handle) {
+            EXPECT_FALSE(handle->IsSpawning());
+            handle->gameObject()->SetActive(true);
+            driver.RunSeconds(1.0);
+        }
+        EXPECT_EQ(each, c.each);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(last, 1);
+        if (handle) engine::Object::Destroy(handle->gameObject());
+        driver.RunFrames(1);
+        EXPECT_EQ(last, 1) << "destroying it after the spawn raises nothing more";
+    }
+}
+
+// Whatever ends a flight short of the target, the arrival notice comes once and the particle goes.
+TEST_F(ParticleTest, AFlightThatEndsWithoutArrivingStillRaisesTheArrivalOnce) {
+    struct Case {
+        const char* label;
+        std::function<void(RewardParticle&)> end;
+    };
+    const std::vector<Case> cases = {
+        {"particle destroyed", [](RewardParticle& p) { engine::Object::Destroy(p.gameObject()); }},
+        {"its parent destroyed", [](RewardParticle& p) { engine::Object::Destroy(&p.transform().Parent()->gameObject()); }},
+        {"every tween killed, as a scene switch does", [](RewardParticle&) { engine::Tween::KillAll(false); }},
+        {"its tweens killed", [](RewardParticle& p) { engine::Tween::Kill(&p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::Canvas* canvas = MakeCanvas("Flight");
+        auto* holder = MakeRect(canvas->gameObject(), "Holder", {0, 0}, {10, 10});
+        auto* rt = MakeRect(holder->gameObject(), "Coin", {0, -400}, {72, 72});
+        auto* particle = rt->gameObject()->AddComponent<RewardParticle>();
+        int arrived = 0;
+        particle->OnReachTarget.Add([&] { ++arrived; });
+        particle->Move({300, 700, 0});
+        particle->Move({200, 600, 0});  // a new target is not an end
+        driver.RunSeconds(0.4);
+        EXPECT_EQ(arrived, 0);
+        engine::Handle<RewardParticle> handle = engine::HandleOf(particle);
+        c.end(*particle);
+        driver.RunFrames(1);
+        EXPECT_EQ(arrived, 1);
+        EXPECT_FALSE(handle);
+        driver.RunSeconds(2.0);
+        EXPECT_EQ(arrived, 1);
+        engine::Object::Destroy(canvas->gameObject());
+        driver.RunFrames(1);
+    }
+}
+
 TEST_F(UiAnimationTest, SwipeStepsOnePageAndSnapsBackShortDrags) {
     engine::Canvas* canvas = MakeCanvas("Pages");
     auto* view = MakeRect(canvas->gameObject(), "View", {0, 0}, {1080, 1200});
