@@ -117,6 +117,13 @@ engine::Routine GameLoader::StartUp(GameLoader* self) {
     self->LoadFirstScene();
 }
 
+engine::Routine GameLoader::ShowAppOpenAdRoutine() {
+    // Asked through HasInstance each frame: the wait never makes the manager itself.
+    while (!AppOpenAdManager::HasInstance() || !AppOpenAdManager::Ins()->IsAppOpenAdAvailable())
+        co_await engine::NextFrame();
+    AppOpenAdManager::Ins()->ShowAppOpenAd();
+}
+
 void GameLoader::LoadFirstScene() {
     const int levelIndex = DataManager::Ins()->gameData.levelIndex;
     const SceneId first = GameManager::Ins()->Config().CanBackHome(levelIndex) ? SceneId::Home : SceneId::Game;

@@ -31,6 +31,9 @@ public:
     // True once the start-up has brought every service up and chosen the first scene.
     bool IsDone() const { return done; }
     const std::string& FirstScene() const { return firstScene; }
+    // Waits, frame by frame, for the app-open ad manager to hold an ad it can show, then shows it.
+    // The start-up does not start it; whoever does owns it through StartRoutine.
+    static engine::Routine ShowAppOpenAdRoutine();
 
 protected:
     void Start() override;
