@@ -45,12 +45,11 @@ void LifeManager::Initialize() {
         RegenLife();
     } else {
         isRegening = true;
-        KeepNextLifeWithinPeriod(now);
     }
 }
 
 // The clock can go back while a life regenerates: the trusted time arriving after start-up
-// replaces a device clock that ran ahead. The next life is then never more than one period away.
+// replaces a device clock that ran ahead. The next life is then no more than one period away.
 engine::DateTime LifeManager::KeepNextLifeWithinPeriod(engine::DateTime now) {
     GameData& data = gameData();
     const engine::DateTime latest =
@@ -131,9 +130,12 @@ void LifeManager::AddUnlimitedTime(engine::TimeSpan duration) {
 }
 
 void LifeManager::Update() {
+    const engine::DateTime now = Now();
+    const bool clockWentBack = seenNow && now < lastNow;
+    lastNow = now;
+    seenNow = true;
     if (!isUnlimited && !isRegening) return;
     GameData& data = gameData();
-    const engine::DateTime now = Now();
     if (isUnlimited) {
         const engine::DateTime end = data.LifeUnlimitedTime();
         if (end < now) {
@@ -144,7 +146,7 @@ void LifeManager::Update() {
         }
     }
     if (isRegening) {
-        const engine::DateTime due = KeepNextLifeWithinPeriod(now);
+        const engine::DateTime due = clockWentBack ? KeepNextLifeWithinPeriod(now) : data.LifeRegenTime();
         if (due < now) {
             RegenLife();
         } else if (!isUnlimited) {

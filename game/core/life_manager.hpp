@@ -57,6 +57,9 @@ private:
 
     bool isRegening = false;
     bool isUnlimited = false;
+    // The clock as the last frame read it, to notice it going back.
+    engine::DateTime lastNow;
+    bool seenNow = false;
 };
 
 }  // namespace glasspin

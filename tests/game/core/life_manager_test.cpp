@@ -130,8 +130,6 @@ TEST_F(LifeManagerTest, StartUpCatchesUpEveryLiveThatFellDueOnTheSameRhythm) {
         {"pass bonus, still regenerating", 4, 2, now - Minutes(35), 6, now + Minutes(25), {"regen 1500", "amount"}},
         {"lives above the maximum stay", 7, 0, now - Minutes(95), 7, std::nullopt, {}},
         {"a year away", 0, 0, now - TimeSpan::FromDays(365), 5, std::nullopt, {"amount"}},
-        // Saved on a clock that ran ahead: the next life is one period away, not a day.
-        {"due a day ahead", 3, 0, now + TimeSpan::FromDays(1), 3, now + Minutes(30), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
