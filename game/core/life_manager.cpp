@@ -48,6 +48,16 @@ void LifeManager::Initialize() {
     }
 }
 
+// The clock can go back while a life regenerates: the trusted time arriving after start-up
+// replaces a device clock that ran ahead. The next life is then no more than one period away.
+engine::DateTime LifeManager::KeepNextLifeWithinPeriod(engine::DateTime now) {
+    GameData& data = gameData();
+    const engine::DateTime latest =
+        now + engine::TimeSpan(static_cast<std::int64_t>(RegenSeconds()) * engine::TimeSpan::TicksPerSecond);
+    if (data.LifeRegenTime() > latest) data.LifeRegenTime(latest);
+    return data.LifeRegenTime();
+}
+
 void LifeManager::RegenLife() {
     GameData& data = gameData();
     const engine::DateTime now = Now();
@@ -120,9 +130,12 @@ void LifeManager::AddUnlimitedTime(engine::TimeSpan duration) {
 }
 
 void LifeManager::Update() {
+    const engine::DateTime now = Now();
+    const bool clockWentBack = seenNow && now < lastNow;
+    lastNow = now;
+    seenNow = true;
     if (!isUnlimited && !isRegening) return;
     GameData& data = gameData();
-    const engine::DateTime now = Now();
     if (isUnlimited) {
         const engine::DateTime end = data.LifeUnlimitedTime();
         if (end < now) {
@@ -133,7 +146,7 @@ void LifeManager::Update() {
         }
     }
     if (isRegening) {
-        const engine::DateTime due = data.LifeRegenTime();
+        const engine::DateTime due = clockWentBack ? KeepNextLifeWithinPeriod(now) : data.LifeRegenTime();
         if (due < now) {
             RegenLife();
         } else if (!isUnlimited) {

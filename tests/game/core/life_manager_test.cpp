@@ -153,6 +153,45 @@ TEST_F(LifeManagerTest, StartUpCatchesUpEveryLiveThatFellDueOnTheSameRhythm) {
     }
 }
 
+// The trusted time can arrive after start-up and move Now either way, by any amount.
+TEST_F(LifeManagerTest, TheClockJumpingForwardAndBackKeepsLivesAndTimersSound) {
+    SetNow(DateTime(2025, 3, 14, 10, 0, 0));
+    Lives().Initialize();
+    Lives().RemoveLives(3);          // 2 of 5, the next life at 10:30
+    Lives().AddUnlimitedTime(3600);  // until 11:00
+    LifeEvents events(Lives());
+
+    // Forward to 11:05: the lives of 10:30 and 11:00 arrive on their rhythm; the period is over.
+    SetNow(DateTime(2025, 3, 14, 11, 5, 0));
+    driver->RunFrames(1);
+    EXPECT_EQ(Lives().LifeAmount(), 4);
+    EXPECT_FALSE(Lives().IsUnlimited());
+    EXPECT_EQ(Data().LifeRegenTime(), DateTime(2025, 3, 14, 11, 30, 0));
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"state", "regen 1500", "amount"}));
+
+    // Back to 08:05: no life is taken back, and the next one is one period away, not 3 h 25.
+    events.seen.clear();
+    SetNow(DateTime(2025, 3, 14, 8, 5, 0));
+    driver->RunFrames(1);
+    EXPECT_EQ(Lives().LifeAmount(), 4);
+    EXPECT_TRUE(Lives().IsRegening());
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"regen 1800"}));
+    driver->RunSeconds(1.0);
+    EXPECT_EQ(events.seen.back(), "regen 1799");
+
+    // An unlimited period runs on the clock too: forward shortens it, back lengthens it by the jump.
+    SetNow(DateTime(2025, 3, 14, 8, 5, 0));
+    Lives().AddUnlimitedTime(3600);  // until 09:05
+    events.seen.clear();
+    SetNow(DateTime(2025, 3, 14, 8, 35, 0));
+    driver->RunFrames(1);
+    EXPECT_EQ(events.seen.front(), "unlimited 1800");
+    SetNow(DateTime(2025, 3, 14, 7, 35, 0));
+    driver->RunFrames(1);
+    EXPECT_TRUE(Lives().IsUnlimited());
+    EXPECT_EQ(events.seen.back(), "unlimited 5400");
+}
+
 TEST_F(LifeManagerTest, RemoveLivesStartsTheTimerOnlyFromFullAndNeverDuringAnUnlimitedPeriod) {
     struct Case {
         const char* label;

@@ -105,6 +105,22 @@ TEST_F(TimeFetcherTest, ADeviceClockADayAheadStillGivesThePageTime) {
     ExpectClose(game.Now(), DateTime::UtcToLocal(kPageTimeUtc) + sinceAnswer);
 }
 
+// Headless, the engine's real time is its game time, which runs far ahead of the network: the
+// fetch still waits its timeout on a real clock and takes the page's time.
+TEST_F(TimeFetcherTest, GameTimeRunningAheadOfTheNetworkStillTakesThePageTime) {
+    world->realClock = nullptr;
+    driver->SetStepSize(0.1);
+    TimePageServer page({.status = 200, .headers = {{"Date", kPageDate}}, .delay = 150ms});
+    CapturedLog log;
+    Fetch(page.Url(), 1.0);
+    RunUntil([this] { return !answers.empty(); });
+
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_GT(answeredAt[0], 1.5);  // well past the timeout on game time
+    ExpectClose(answers[0], DateTime::UtcToLocal(kPageTimeUtc) - TimeSpan::FromSeconds(answeredAt[0]));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Using local time"), 0);
+}
+
 struct FailureCase {
     const char* name;
     TimePageServer::Options page;
