@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/net/http_date.hpp"
+#include "game/core/date_time_utils.hpp"
 
 namespace glasspin {
 namespace {
@@ -42,7 +43,8 @@ std::optional<engine::DateTime> TimeFetcher::ReadServerTime(const engine::HttpRe
     std::optional<std::string> header = response.Header("date");
     if (!header) return std::nullopt;
     std::optional<engine::DateTime> utc = engine::ParseHttpDate(*header);
-    if (!utc) return std::nullopt;
+    // A date outside the window is no time of this world, and some would wrap the system clock.
+    if (!utc || !DateTimeUtils::IsWithinDateWindow(*utc)) return std::nullopt;
     return engine::DateTime::UtcToLocal(*utc);
 }
 
