@@ -160,7 +160,10 @@ bool AnalyticsManager::GetInt(std::string_view key, int& out) {
 std::string AnalyticsManager::GetInt(std::string_view key, int& out, std::int64_t min, std::int64_t max) {
     const engine::RemoteConfigValue value = RemoteValue(key);
     const std::optional<std::int64_t> number = value.LongValue();
-    if (!number) return "\"" + value.StringValue() + "\" is no whole number";
+    if (!number) {
+        return value.StringValue().empty() ? std::string("no value was delivered")
+                                           : "\"" + value.StringValue() + "\" is no whole number";
+    }
     // Checked before the cut to 32 bits, so 2^32 + 5 is not taken for 5.
     if (*number < min || *number > max)
         return std::to_string(*number) + " is outside " + std::to_string(min) + " to " + std::to_string(max);

@@ -148,6 +148,9 @@ TEST_F(RemoteCopyTest, ARefusedValueKeepsOnlyItsOwnFieldAndTheCopyGoesOn) {
          {"Screw_Collection_Config"}},
         {"collection without its milestone list",
          with("Screw_Collection_Config", R"({"EnableLevel":20,"DurationDays":7})"), {"Screw_Collection_Config"}},
+        {"table text nested 65000 deep",
+         [](Json& v) { v["WinStreak_Reward"] = std::string(65000, '[') + std::string(65000, ']'); },
+         {"WinStreak_Reward"}},
         {"several refused values at once",
          [](Json& v) {
              v["Interstitial_Capping"] = "soon";
