@@ -21,7 +21,7 @@ int LifeManager::RegenSeconds() { return std::max(1, gameConfig().lifeRegenSecon
 
 int LifeManager::LifeAmount() const { return gameData().lifeAmount; }
 
-int LifeManager::GetMaxLife() const { return gameConfig().lifeAmountMax + gameData().bonusLifeFlyPass; }
+int LifeManager::GetMaxLife() const { return GameData::AddCount(gameConfig().lifeAmountMax, gameData().bonusLifeFlyPass); }
 
 // Lives above the maximum (bonus lives the pass has since taken back, a lowered maximum) are the
 // player's own: reaching or passing the maximum counts as full, and no step that limits a total
@@ -68,7 +68,9 @@ void LifeManager::RegenLife() {
     int elapsed = 0;
     const bool converted = TimeSpanExtensions::TryConvertToSeconds(now - due, elapsed);
     elapsed = std::max(elapsed, 0);
-    const std::int64_t gained = elapsed / period + 1;
+    // Due too long ago for whole seconds in 32 bits (over 68 years): every life has come back.
+    const bool longAgo = !converted && due < now;
+    const std::int64_t gained = longAgo ? std::int64_t{maxLife} : elapsed / period + 1;
     data.lifeAmount = Limit(static_cast<std::int64_t>(data.lifeAmount) + gained, data.lifeAmount, maxLife);
 
     if (data.lifeAmount >= maxLife) {

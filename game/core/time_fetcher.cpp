@@ -8,6 +8,7 @@
 #include "engine/core/steady_clock.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/net/http_date.hpp"
+#include "game/core/date_time_utils.hpp"
 
 namespace glasspin {
 namespace {
@@ -43,7 +44,8 @@ std::optional<engine::DateTime> TimeFetcher::ReadServerTime(const engine::HttpRe
     std::optional<std::string> header = response.Header("date");
     if (!header) return std::nullopt;
     std::optional<engine::DateTime> utc = engine::ParseHttpDate(*header);
-    if (!utc) return std::nullopt;
+    // A date outside the window is no time of this world, and some would wrap the system clock.
+    if (!utc || !DateTimeUtils::IsWithinDateWindow(*utc)) return std::nullopt;
     return engine::DateTime::UtcToLocal(*utc);
 }
 

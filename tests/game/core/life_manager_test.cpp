@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -383,4 +384,32 @@ TEST_F(LifeManagerTest, LivesComeBackAfterTheAppWasClosedOnTheDeviceClockOfTheNe
 
     driver->RunFrames(1);
     EXPECT_EQ(Lives().LifeAmount(), 4);
+}
+
+TEST_F(LifeManagerTest, ARegenerationTimeTooOldForWholeSecondsBringsEveryLifeBack) {
+    // 75 years: more whole seconds than 32 bits hold, so the elapsed time cannot be counted.
+    const DateTime now(2100, 1, 1, 12, 0, 0);
+    for (const int lives : {0, 1, 4}) {
+        SCOPED_TRACE(lives);
+        StartRun();
+        SetNow(now);
+        Data().lifeAmount = lives;
+        Data().LifeRegenTime(DateTime(2025, 1, 1, 12, 0, 0));
+        LifeEvents events(Lives());
+
+        Lives().Initialize();
+
+        EXPECT_EQ(Lives().LifeAmount(), 5);
+        EXPECT_FALSE(Lives().IsRegening());
+        EXPECT_EQ(events.seen, std::vector<std::string>{"amount"});
+    }
+}
+
+TEST_F(LifeManagerTest, TheMaximumStaysAnIntWhateverTheBonusLives) {
+    Data().bonusLifeFlyPass = std::numeric_limits<int>::max();
+    EXPECT_EQ(Lives().GetMaxLife(), GameData::MaxCount);
+    Data().lifeAmount = 3;
+    Lives().AddLives(2);
+    EXPECT_EQ(Lives().LifeAmount(), 5);
+    EXPECT_TRUE(Lives().GetMaxLife() > Lives().LifeAmount());
 }
