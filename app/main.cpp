@@ -23,6 +23,7 @@
 #include "engine/render/world_renderer.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/app_shell.hpp"
+#include "game/core/content_root.hpp"
 #include "game/all_scenes.hpp"
 
 namespace {
@@ -35,11 +36,6 @@ std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/glasspin";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/glasspin";
     return "glasspin-data";
-}
-
-std::string ContentDir() {
-    if (const char* env = std::getenv("GLASSPIN_CONTENT_DIR"); env && *env) return env;
-    return GLASSPIN_CONTENT_DIR;
 }
 
 
@@ -163,6 +159,9 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG to this file");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save database and logs");
+    cli.add_option("--content-dir", o.contentDir,
+                   std::string("Folder of the packaged content (default: ") + glasspin::kContentEnvVar +
+                       ", else the installed or the build's content)");
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
     cli.add_flag("--autoplay", o.autoplay, "Let a bot play the screw levels");
     cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
@@ -181,11 +180,18 @@ int main(int argc, char** argv) {
     engine::Log::OpenFile(o.dataDir);
     if (o.seed) engine::Random::Shared().Seed(*o.seed);
 
-    const glasspin::ShellSetup setup{o.dataDir, ContentDir(), o.timeUrl, o.ads, o.headless};
+    const glasspin::ContentRootChoice content = glasspin::ChooseContentRoot(o.contentDir);
+    if (std::string fault = glasspin::ContentRootFault(content.root); !fault.empty()) {
+        engine::Log::Error("No content to play (from " + content.source + "): " + fault);
+        return 1;
+    }
+
+    const glasspin::ShellSetup setup{o.dataDir, content.root, o.timeUrl, o.ads, o.headless};
     // Headless runs go at simulated speed: a check that takes real time would end after the
     // first level has started, and its events would be lost.
     if (o.headless) engine::AnalyticsService::Instance().SetDependencyCheckScript({engine::StepOutcome::Succeed, {}, 0.0});
     if (!glasspin::ConnectServices(setup)) return 1;
+    engine::Log::Info("Content folder: " + content.root.string() + " (" + content.source + ")");
 
     int rc = 0;
     {

@@ -1,5 +1,6 @@
 #include "game/screw/level_manager.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/log.hpp"
@@ -98,6 +99,26 @@ std::optional<LevelChoice> LevelManager::ChooseTemplate(int levelIndex, const st
     }
     choice.playingLevelindex = MainPosition(choice.name);
     return choice;
+}
+
+std::vector<LevelChoice> LevelManager::FallbackChoices(const std::string& failed, engine::Random& random) const {
+    std::vector<LevelChoice> choices;
+    auto add = [&](LevelListKind kind, const std::vector<std::string>& list, int start) {
+        const int n = static_cast<int>(list.size());
+        for (int k = 0; k < n; ++k) {
+            const int position = (start + k) % n;
+            const std::string& name = list[static_cast<std::size_t>(position)];
+            const bool seen = name == failed || std::any_of(choices.begin(), choices.end(),
+                                                            [&name](const LevelChoice& c) { return c.name == name; });
+            if (!seen) choices.push_back({kind, position, name, MainPosition(name)});
+        }
+    };
+    const auto& normal = normalLevel_AssetsData.level_list;
+    const auto& hard = hardlLevel_AssetsData.level_list;
+    add(LevelListKind::Normal, normal, normal.empty() ? 0 : random.Range(0, static_cast<int>(normal.size())));
+    add(LevelListKind::Hard, hard, hard.empty() ? 0 : random.Range(0, static_cast<int>(hard.size())));
+    add(LevelListKind::Main, level_list_AssetsData.level_list, 0);
+    return choices;
 }
 
 bool LevelManager::IsInterstitialDue(InterstitialKind kind, int levelIndex, const GameConfig& config,

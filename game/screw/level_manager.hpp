@@ -79,6 +79,10 @@ public:
                                               engine::Random& random) const;
     // The same with the configured hard levels and the game's random source.
     std::optional<LevelChoice> ChooseTemplate(int levelIndex) const;
+    // What to play instead when the template `failed` cannot be read or is refused: the normal
+    // list, then the hard list (each from a random position on), then the main list in order,
+    // without `failed` and without repeats.
+    std::vector<LevelChoice> FallbackChoices(const std::string& failed, engine::Random& random) const;
     // Once the chosen level has started: remembers its main position for a replay, logs
     // "CurrentLevel: " with it and sends "level_start".
     static void OnLevelStarted(const LevelChoice& choice);

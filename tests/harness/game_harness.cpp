@@ -37,14 +37,9 @@ void ResetPlatform() {
     engine::AdOverlay::Instance().ResetForTests();
 }
 
-std::filesystem::path ContentDir() {
-    if (const char* env = std::getenv("GLASSPIN_CONTENT_DIR"); env && *env) return env;
-    return "content";
-}
-
 }  // namespace
 
-GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads) {
+GameHarness::GameHarness(HarnessOptions options) : contentDir_(options.contentDir), ads_(options.ads) {
     if (options.dataDir.empty()) {
         temp_ = std::make_unique<test_support::TempFolder>("glasspin_harness");
         dataDir_ = temp_->path;
@@ -56,7 +51,7 @@ GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads) {
     engine::WallClock::Install(clock_);
     ResetPlatform();
     engine::AnalyticsService::Instance().SetDependencyCheckScript({engine::StepOutcome::Succeed, {}, 0.0});
-    ConnectServices({dataDir_, ContentDir(), kNoTimePage, ads_, true});
+    connected_ = ConnectServices({dataDir_, contentDir_, kNoTimePage, ads_, true});
 
     SDL_Init(0);
     renderer_ = engine::HeadlessRenderer::Create(kWidth, kHeight);
@@ -87,7 +82,7 @@ GameHarness::~GameHarness() {
 
 void GameHarness::Boot() {
     engine_->LoadScene("Load");
-    ApplySettings({dataDir_, ContentDir(), kNoTimePage, ads_, true});
+    ApplySettings({dataDir_, contentDir_, kNoTimePage, ads_, true});
 }
 
 bool GameHarness::RunUntilReal(const std::function<bool()>& done, int maxFrames) {
