@@ -25,6 +25,7 @@
 #include "game/core/app_shell.hpp"
 #include "game/core/content_root.hpp"
 #include "game/all_scenes.hpp"
+#include "game/screw/level_data.hpp"
 
 namespace {
 
@@ -38,6 +39,17 @@ std::string DefaultDataDir() {
     return "glasspin-data";
 }
 
+
+// Whether the content holds one level the game can play; without one every level would
+// start as an empty board. Stops at the first good one, so a sound folder costs one file.
+bool HasPlayableLevel(const std::filesystem::path& content) {
+    const auto lists = glasspin::LoadLevelListsFile(glasspin::LevelListsPath(content).string());
+    if (!lists) return false;
+    for (const auto* list : {&lists->main, &lists->normal, &lists->hard})
+        for (const std::string& name : *list)
+            if (glasspin::LoadLevel(content, name)) return true;
+    return false;
+}
 
 // Ctrl+C or SIGTERM in a headless run: finish the frame, then quit as the window would.
 volatile std::sig_atomic_t gStopRequested = 0;
@@ -181,7 +193,10 @@ int main(int argc, char** argv) {
     if (o.seed) engine::Random::Shared().Seed(*o.seed);
 
     const glasspin::ContentRootChoice content = glasspin::ChooseContentRoot(o.contentDir);
-    if (std::string fault = glasspin::ContentRootFault(content.root); !fault.empty()) {
+    std::string fault = glasspin::ContentRootFault(content.root);
+    if (fault.empty() && !HasPlayableLevel(content.root))
+        fault = "\"" + content.root.string() + "\" holds no screw level that can be played";
+    if (!fault.empty()) {
         engine::Log::Error("No content to play (from " + content.source + "): " + fault);
         return 1;
     }

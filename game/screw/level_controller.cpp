@@ -47,7 +47,7 @@ bool LevelController::LoadLevel(int levelIndex) {
     if (!data) {
         // Never an empty board: another level that can be played stands in.
         const std::string failed = choice ? choice->name : std::string();
-        for (const LevelChoice& other : manager->FallbackChoices(failed, engine::Random::Shared())) {
+        for (const LevelChoice& other : manager->FallbackChoices(choice, engine::Random::Shared())) {
             data = glasspin::LoadLevel(content, other.name);
             if (!data) continue;
             engine::Log::Warning("Level " + std::to_string(levelIndex + 1) +

@@ -101,23 +101,37 @@ std::optional<LevelChoice> LevelManager::ChooseTemplate(int levelIndex, const st
     return choice;
 }
 
-std::vector<LevelChoice> LevelManager::FallbackChoices(const std::string& failed, engine::Random& random) const {
+std::vector<LevelChoice> LevelManager::FallbackChoices(const std::optional<LevelChoice>& failed,
+                                                       engine::Random& random) const {
     std::vector<LevelChoice> choices;
     auto add = [&](LevelListKind kind, const std::vector<std::string>& list, int start) {
         const int n = static_cast<int>(list.size());
         for (int k = 0; k < n; ++k) {
             const int position = (start + k) % n;
             const std::string& name = list[static_cast<std::size_t>(position)];
-            const bool seen = name == failed || std::any_of(choices.begin(), choices.end(),
-                                                            [&name](const LevelChoice& c) { return c.name == name; });
+            const bool seen = (failed && name == failed->name) ||
+                              std::any_of(choices.begin(), choices.end(),
+                                          [&name](const LevelChoice& c) { return c.name == name; });
             if (!seen) choices.push_back({kind, position, name, MainPosition(name)});
         }
     };
-    const auto& normal = normalLevel_AssetsData.level_list;
-    const auto& hard = hardlLevel_AssetsData.level_list;
-    add(LevelListKind::Normal, normal, normal.empty() ? 0 : random.Range(0, static_cast<int>(normal.size())));
-    add(LevelListKind::Hard, hard, hard.empty() ? 0 : random.Range(0, static_cast<int>(hard.size())));
-    add(LevelListKind::Main, level_list_AssetsData.level_list, 0);
+    auto list = [this](LevelListKind kind) -> const std::vector<std::string>& {
+        switch (kind) {
+            case LevelListKind::Normal: return normalLevel_AssetsData.level_list;
+            case LevelListKind::Hard: return hardlLevel_AssetsData.level_list;
+            case LevelListKind::Main: break;
+        }
+        return level_list_AssetsData.level_list;
+    };
+    auto randomStart = [&random, &list](LevelListKind kind) {
+        const int n = static_cast<int>(list(kind).size());
+        return n > 0 ? random.Range(0, n) : 0;
+    };
+    const LevelListKind first = failed ? failed->list : LevelListKind::Main;
+    const int start = first == LevelListKind::Main ? (failed ? failed->position + 1 : 0) : randomStart(first);
+    add(first, list(first), start);
+    for (LevelListKind kind : {LevelListKind::Main, LevelListKind::Normal, LevelListKind::Hard})
+        if (kind != first) add(kind, list(kind), kind == LevelListKind::Main ? 0 : randomStart(kind));
     return choices;
 }
 
