@@ -1,10 +1,7 @@
 // One run owns its data folder, and storage faults are not silent: what the shell does with a
 // folder another run holds, a save that cannot be written and a folder removed mid-run.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -19,6 +16,7 @@
 #include "game/screw/level_controller.hpp"
 #include "tests/game/core/captured_log.hpp"
 #include "tests/harness/game_harness.hpp"
+#include "tests/support/folder_owner.hpp"
 
 namespace glasspin {
 namespace {
@@ -35,25 +33,6 @@ std::map<std::string, std::string> FolderContents(const fs::path& folder) {
     return files;
 }
 
-// A child process that owns `folder` as a running game would, until it is killed.
-pid_t OwnInChild(const fs::path& folder) {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(ready[0]);
-        engine::FolderLock::Result held = engine::FolderLock::Acquire(folder);
-        const char answer = held.lock.Held() ? 'y' : 'n';
-        if (::write(ready[1], &answer, 1) != 1) ::_exit(2);
-        for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char answer = 0;
-    const bool ok = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-    ::close(ready[0]);
-    return ok ? pid : -1;
-}
-
 ShellSetup ShellOn(const fs::path& data) { return {data, {}, "http://127.0.0.1:9/", "off", true}; }
 
 TEST(DataFolderTest, ASecondRunOnAnOwnedFolderQuitsWithoutTouchingIt) {
@@ -64,8 +43,8 @@ TEST(DataFolderTest, ASecondRunOnAnOwnedFolderQuitsWithoutTouchingIt) {
         opened.store->SetString("GameData", R"({"levelIndex":17,"coinAmount":250})");
         ASSERT_TRUE(opened.store->Save());
     }
-    const pid_t owner = OwnInChild(data.path);
-    ASSERT_GT(owner, 0);
+    test_support::FolderOwner owner(data.path);
+    ASSERT_TRUE(owner.Owns());
     const auto before = FolderContents(data.path);
 
     testing::CapturedLog log;
@@ -77,8 +56,7 @@ TEST(DataFolderTest, ASecondRunOnAnOwnedFolderQuitsWithoutTouchingIt) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("GameData"));  // nothing was opened
 
     // The owner killed outright: its lock went with it, and the next run starts on the record.
-    ASSERT_EQ(::kill(owner, SIGKILL), 0);
-    ASSERT_EQ(::waitpid(owner, nullptr, 0), owner);
+    ASSERT_TRUE(owner.Kill());
     ASSERT_TRUE(ConnectServices(ShellOn(data.path)));
     EXPECT_NE(engine::PlayerPrefs::GetString("GameData").find("\"levelIndex\":17"), std::string::npos);
     DisconnectServices();
