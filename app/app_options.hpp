@@ -12,6 +12,7 @@ struct AppOptions {
     double seconds = 0;   // simulated seconds, headless
     std::string screenshot;
     std::string dataDir;
+    std::string contentDir;  // empty: GLASSPIN_CONTENT, else the installed or the build's content
     std::optional<std::uint64_t> seed;
     bool autoplay = false;
     std::string timeUrl;

@@ -23,7 +23,9 @@
 #include "engine/render/world_renderer.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/app_shell.hpp"
+#include "game/core/content_root.hpp"
 #include "game/all_scenes.hpp"
+#include "game/screw/level_data.hpp"
 
 namespace {
 
@@ -37,11 +39,17 @@ std::string DefaultDataDir() {
     return "glasspin-data";
 }
 
-std::string ContentDir() {
-    if (const char* env = std::getenv("GLASSPIN_CONTENT_DIR"); env && *env) return env;
-    return GLASSPIN_CONTENT_DIR;
-}
 
+// Whether the content holds one level the game can play; without one every level would
+// start as an empty board. Stops at the first good one, so a sound folder costs one file.
+bool HasPlayableLevel(const std::filesystem::path& content) {
+    const auto lists = glasspin::LoadLevelListsFile(glasspin::LevelListsPath(content).string());
+    if (!lists) return false;
+    for (const auto* list : {&lists->main, &lists->normal, &lists->hard})
+        for (const std::string& name : *list)
+            if (glasspin::LoadLevel(content, name)) return true;
+    return false;
+}
 
 // Ctrl+C or SIGTERM in a headless run: finish the frame, then quit as the window would.
 volatile std::sig_atomic_t gStopRequested = 0;
@@ -164,6 +172,9 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG to this file");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save database and logs");
+    cli.add_option("--content-dir", o.contentDir,
+                   std::string("Folder of the packaged content (default: ") + glasspin::kContentEnvVar +
+                       ", else the installed or the build's content)");
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
     cli.add_flag("--autoplay", o.autoplay, "Let a bot play the screw levels");
     cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
@@ -182,11 +193,21 @@ int main(int argc, char** argv) {
     engine::Log::OpenFile(o.dataDir);
     if (o.seed) engine::Random::Shared().Seed(*o.seed);
 
-    const glasspin::ShellSetup setup{o.dataDir, ContentDir(), o.timeUrl, o.ads, o.headless};
+    const glasspin::ContentRootChoice content = glasspin::ChooseContentRoot(o.contentDir);
+    std::string fault = glasspin::ContentRootFault(content.root);
+    if (fault.empty() && !HasPlayableLevel(content.root))
+        fault = "\"" + content.root.string() + "\" holds no screw level that can be played";
+    if (!fault.empty()) {
+        engine::Log::Error("No content to play (from " + content.source + "): " + fault);
+        return 1;
+    }
+
+    const glasspin::ShellSetup setup{o.dataDir, content.root, o.timeUrl, o.ads, o.headless};
     // Headless runs go at simulated speed: a check that takes real time would end after the
     // first level has started, and its events would be lost.
     if (o.headless) engine::AnalyticsService::Instance().SetDependencyCheckScript({engine::StepOutcome::Succeed, {}, 0.0});
     if (!glasspin::ConnectServices(setup)) return 1;
+    engine::Log::Info("Content folder: " + content.root.string() + " (" + content.source + ")");
 
     int rc = 0;
     {

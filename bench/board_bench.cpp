@@ -140,7 +140,7 @@ BENCHMARK(BM_BoardLevelLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // The shipped content of this source tree, unless the caller points elsewhere.
-    setenv("GLASSPIN_CONTENT_DIR", GLASSPIN_CONTENT_DIR, 0);
+    setenv("GLASSPIN_CONTENT", GLASSPIN_CONTENT_DIR, 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

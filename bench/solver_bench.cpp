@@ -10,7 +10,7 @@
 namespace {
 
 std::filesystem::path ContentDir() {
-    if (const char* dir = std::getenv("GLASSPIN_CONTENT_DIR"); dir && *dir) return dir;
+    if (const char* dir = std::getenv("GLASSPIN_CONTENT"); dir && *dir) return dir;
     return GLASSPIN_CONTENT_DIR;
 }
 

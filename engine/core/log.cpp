@@ -20,6 +20,7 @@ struct LogState {
     std::shared_ptr<const std::vector<std::pair<int, Log::Listener>>> listeners =
         std::make_shared<std::vector<std::pair<int, Log::Listener>>>();
     int nextId = 1;
+    spdlog::sink_ptr fileSink;
     LogLevel minimum = LogLevel::Info;
 };
 
@@ -77,9 +78,12 @@ void Log::OpenFile(const std::string& folder) {
     auto& logger = Logger(s);
     try {
         // A long-lived install must not fill the disk: the log rolls over to glasspin.1.log.
-        logger.sinks().push_back(
-            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(folder + "/glasspin.log", kLogFileCap, 1));
-        logger.sinks().back()->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+        // Opened again (a data folder made anew), the file replaces the old one: never two sinks.
+        if (s.fileSink) std::erase(logger.sinks(), s.fileSink);
+        s.fileSink =
+            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(folder + "/glasspin.log", kLogFileCap, 1);
+        s.fileSink->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+        logger.sinks().push_back(s.fileSink);
     } catch (const spdlog::spdlog_ex& e) {
         logger.warn("Log file not opened: {}", e.what());
     }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <ctime>
@@ -73,6 +74,48 @@ std::string ColumnString(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
+// A "prefs" the store cannot use (another kind of object, other columns, another key) makes the
+// file as unusable as a damaged one: it is moved aside like one. No "prefs" at all is fine.
+Failure CheckPrefsShape(sqlite3* db) {
+    auto wrong = [](std::string what) { return Failure{SQLITE_CORRUPT, "the prefs table " + what}; };
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE", -1, &stmt,
+                                nullptr);
+    if (rc != SQLITE_OK) return LastFailure(db, rc, "schema");
+    std::string kind;
+    bool found = false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        found = true;
+        kind = ColumnString(stmt, 0);
+        if (kind != "table") break;
+    }
+    Failure failure = rc == SQLITE_DONE || rc == SQLITE_ROW ? Failure{} : LastFailure(db, rc, "schema");
+    sqlite3_finalize(stmt);
+    if (failure || !found) return failure;
+    if (kind != "table") return wrong("is a " + kind + ", not a table");
+
+    rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return LastFailure(db, rc, "schema");
+    int columns = 0;
+    bool key = false;
+    bool value = false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++columns;
+        const std::string name = ColumnString(stmt, 0);
+        std::string type = ColumnString(stmt, 1);
+        for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const int pk = sqlite3_column_int(stmt, 2);
+        if (name == "key") key = type == "TEXT" && pk == 1;
+        // No declared type: values keep the type they were written with.
+        if (name == "value") value = type.empty() && pk == 0;
+    }
+    failure = rc == SQLITE_DONE ? Failure{} : LastFailure(db, rc, "schema");
+    sqlite3_finalize(stmt);
+    if (failure) return failure;
+    if (columns != 2 || !key || !value) return wrong("is not (key TEXT PRIMARY KEY, value)");
+    return {};
+}
+
 // One open connection with the schema in place and every row read.
 template <class Value>
 struct Connection {
@@ -97,6 +140,7 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
     if (Failure f = QueryText(db, "PRAGMA journal_mode=WAL", mode)) return fail(f);
     if (mode != "wal") Log::Warning("KeyValueStore: " + Quote(file) + " runs in journal mode " + mode + ", not wal");
     if (Failure f = Exec(db, "PRAGMA synchronous=FULL")) return fail(f);
+    if (Failure f = CheckPrefsShape(db)) return fail(f);
     if (Failure f = Exec(db, kCreateTable)) return fail(f);
     std::string check;
     if (Failure f = QueryText(db, "PRAGMA quick_check", check)) return fail(f);
@@ -222,17 +266,41 @@ KeyValueStore::OpenResult KeyValueStore::Open(const fs::path& path) {
     store->file_ = file;
     store->db_ = connection.db;
     store->entries_ = std::move(connection.entries);
-    for (auto [sql, stmt] : {std::pair{kUpsert, &store->upsert_}, std::pair{kDeleteOne, &store->deleteOne_},
-                             std::pair{kDeleteAll, &store->deleteAll_}}) {
-        int rc = sqlite3_prepare_v2(store->db_, sql, -1, stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            Failure f = LastFailure(store->db_, rc, sql);
-            store.reset();
-            return failed("cannot open " + Quote(file) + ": " + f.message);
-        }
+    if (std::string error = store->PrepareStatements(); !error.empty()) {
+        store.reset();
+        return failed("cannot open " + Quote(file) + ": " + error);
     }
     result.store = std::move(store);
     return result;
+}
+
+std::string KeyValueStore::PrepareStatements() {
+    for (auto [sql, stmt] : {std::pair{kUpsert, &upsert_}, std::pair{kDeleteOne, &deleteOne_},
+                             std::pair{kDeleteAll, &deleteAll_}}) {
+        int rc = sqlite3_prepare_v2(db_, sql, -1, stmt, nullptr);
+        if (rc != SQLITE_OK) return LastFailure(db_, rc, sql).message;
+    }
+    return {};
+}
+
+std::string KeyValueStore::ReopenLocked() {
+    Connection<Value> connection;
+    if (Failure f = Connect<Value, Blob>(file_, connection)) return f.message;
+    Close();
+    db_ = connection.db;
+    if (std::string error = PrepareStatements(); !error.empty()) {
+        Close();
+        return error;
+    }
+    // The new file holds nothing: everything the store has goes into it.
+    clearAll_ = true;
+    for (const auto& [key, value] : entries_) changed_.insert(key);
+    return {};
+}
+
+void KeyValueStore::SetFolderRemadeHook(std::function<bool(const fs::path&)> hook) {
+    std::lock_guard lock(mutex_);
+    folderRemade_ = std::move(hook);
 }
 
 std::shared_ptr<KeyValueStore> KeyValueStore::CreateInMemory() {
@@ -350,6 +418,35 @@ bool KeyValueStore::HasUnsavedChanges() const {
 
 bool KeyValueStore::Save() {
     std::string error;
+    bool gone = false;
+    std::function<bool(const fs::path&)> hook;
+    {
+        std::lock_guard lock(mutex_);
+        std::error_code ec;
+        gone = !file_.empty() && !fs::exists(file_, ec);
+        hook = folderRemade_;
+    }
+    // The file (or its whole folder) was removed while the store was open: what would be
+    // written now would go into a file nobody can open again. Make the folder and a new file.
+    if (gone) {
+        const fs::path folder = file_.parent_path();
+        std::error_code ec;
+        if (!folder.empty()) fs::create_directories(folder, ec);
+        if (ec) {
+            error = "KeyValueStore: " + Quote(file_) + " is gone and its folder cannot be made again: " + ec.message();
+        } else if (hook && !hook(folder)) {
+            error = "KeyValueStore: " + Quote(file_) + " is gone and its folder cannot be taken again";
+        } else {
+            std::lock_guard lock(mutex_);
+            if (std::string failure = ReopenLocked(); !failure.empty())
+                error = "KeyValueStore: " + Quote(file_) + " is gone and cannot be made again: " + failure;
+        }
+        if (!error.empty()) {
+            Log::Error(error);
+            return false;
+        }
+        Log::Warning("KeyValueStore: " + Quote(file_) + " was removed while the game ran; made it again");
+    }
     {
         std::lock_guard lock(mutex_);
         error = SaveLocked();

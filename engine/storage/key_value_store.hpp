@@ -18,6 +18,7 @@
 // Nothing here throws: failures are logged with Log::Error and reported through return values.
 // The store is safe to use from several threads; SQLite is only ever given bound parameters.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <cstdint>
@@ -87,6 +88,11 @@ public:
     // later Save() tries again. Nothing pending, or an in-memory store: returns true at once.
     bool Save();
 
+    // Save() makes the database again when its file, or the folder it was in, has been removed
+    // since it was opened: the folder is made, `hook` (when set) is asked whether to go on,
+    // and every value of the store is written into the new file.
+    void SetFolderRemadeHook(std::function<bool(const std::filesystem::path& folder)> hook);
+
     bool HasUnsavedChanges() const;
     // The database file; empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return file_; }
@@ -100,6 +106,8 @@ private:
 
     KeyValueStore() = default;
     std::string SaveLocked();  // the error text, empty on success
+    std::string PrepareStatements();
+    std::string ReopenLocked();  // a new connection to file_ that writes everything at the next save
     void MarkChanged(std::string_view key);
     void Close();
 
@@ -113,6 +121,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteOne_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    std::function<bool(const std::filesystem::path&)> folderRemade_;
 };
 
 }  // namespace engine

@@ -11,22 +11,64 @@
 #include "engine/platform/attribution_service.hpp"
 #include "engine/platform/remote_config_service.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/storage/folder_lock.hpp"
 #include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
+#include "game/core/content_root.hpp"
 #include "game/core/game_loader.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/time_fetcher.hpp"
 
 namespace glasspin {
 
+namespace {
+
+// The run's ownership of its data folder; released by DisconnectServices or by the process's end.
+engine::FolderLock& DataFolderLock() {
+    static engine::FolderLock lock;
+    return lock;
+}
+
+}  // namespace
+
 bool ConnectServices(const ShellSetup& setup) {
+    // Before anything reads or writes the folder: a second instance must leave it untouched.
+    DataFolderLock().Release();
+    std::error_code madeError;
+    std::filesystem::create_directories(setup.dataDir, madeError);
+    engine::FolderLock::Result locked = engine::FolderLock::Acquire(setup.dataDir);
+    if (!locked.lock.Held()) {
+        engine::Log::Error(locked.heldElsewhere ? "Glasspin is already running on the data folder \"" +
+                                                      std::filesystem::absolute(setup.dataDir).string() +
+                                                      "\"; this one quits"
+                                                : "The data folder cannot be locked: " + locked.error);
+        return false;
+    }
+    DataFolderLock() = std::move(locked.lock);
+
     auto opened = engine::KeyValueStore::Open(setup.dataDir / "glasspin.db");
     if (!opened.store) {
         engine::Log::Error("The save database cannot be opened: " + opened.error);
+        DataFolderLock().Release();
         return false;
     }
+    // A data folder removed while the game runs is made again at the next save, and owned again
+    // first: another instance may have started on it meanwhile.
+    opened.store->SetFolderRemadeHook([](const std::filesystem::path& folder) {
+        if (DataFolderLock().StillInPlace()) return true;
+        engine::FolderLock::Result again = engine::FolderLock::Acquire(folder);
+        if (!again.lock.Held()) {
+            engine::Log::Error("The data folder was made again but cannot be owned: " + again.error);
+            return false;
+        }
+        DataFolderLock() = std::move(again.lock);
+        engine::Log::OpenFile(folder.string());
+        return true;
+    });
     engine::PlayerPrefs::Install(opened.store);
-    const engine::PlatformFolders folders{setup.dataDir, setup.contentDir};
+    const std::filesystem::path content = setup.contentDir.empty() ? ChooseContentRoot().root : setup.contentDir;
+    SetContentRoot(content);
+    const engine::PlatformFolders folders{setup.dataDir, content};
     engine::AnalyticsService::Instance().Configure(folders);
     engine::RemoteConfigService::Instance().Configure(folders);
     engine::AttributionService::Instance().Configure(folders);
@@ -53,6 +95,8 @@ void DisconnectServices() {
     engine::PlayerPrefs::Install(nullptr);
     engine::AudioDevice::Instance().Close();
     engine::ClipBank::Instance().Reset();
+    SetContentRoot({});
+    DataFolderLock().Release();
 }
 
 void DrawBackground(engine::Renderer& renderer) {

@@ -13,13 +13,15 @@ namespace glasspin {
 
 struct ShellSetup {
     std::filesystem::path dataDir;
-    std::filesystem::path contentDir;
+    std::filesystem::path contentDir;  // empty: ChooseContentRoot()
     std::string timeUrl;     // empty: the built-in page
     std::string ads = "on";  // "on", "off" or "nofill"
     bool headless = false;
 };
 
-// Opens the save database and points the simulated services at the data and content folders.
+// Takes the data folder for this run (false, logged, when another instance holds it; nothing
+// in the folder is touched then), opens the save database and points the content root and the
+// simulated services at the data and content folders.
 bool ConnectServices(const ShellSetup& setup);
 // Writes what is pending and closes what ConnectServices opened.
 void DisconnectServices();

@@ -9,6 +9,9 @@
 #include "engine/core/log.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/scene_loader.hpp"
+#include "game/core/scene_transition.hpp"
+#include "game/core/ui_manager.hpp"
 #include "game/core/services/analytics_manager.hpp"
 
 namespace glasspin {
@@ -125,13 +128,31 @@ bool DataManager::SaveData() {
         engine::PlayerPrefs::SetString(Key, gameData.ToJson());
         if (!engine::PlayerPrefs::Save()) {
             engine::Log::Error("Save Data Error: the store could not write to disk");
+            OnSaveFailed();
             return false;
         }
         return true;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Save Data Error: ") + e.what());
+        OnSaveFailed();
         return false;
     }
+}
+
+void DataManager::OnSaveFailed() { saveFailed = true; }
+
+void DataManager::Update() {
+    if (!saveFailed || saveNoticeShown || !UIManager::HasInstance()) return;
+    // Saves fail behind the curtain of a scene switch: the notice waits until the player can see it.
+    if (SceneLoader::HasInstance()) {
+        const SceneLoader* loader = SceneLoader::Ins();
+        if (loader->IsLoading()) return;
+        const SceneTransition* curtain = loader->transition;
+        if (curtain && curtain->animatedObject && curtain->animatedObject->ActiveSelf()) return;
+    }
+    saveNoticeShown = true;
+    engine::Log::Warning("Told the player that progress cannot be saved");
+    UIManager::Ins()->ShowNotice(kSaveFailedNotice);
 }
 
 void DataManager::OnApplicationPause(bool paused) {

@@ -38,7 +38,14 @@ public:
     Event<> FreezeTimeAmountChanged;
     Event<> MagnetAmountChanged;
 
+    // What the player is told, once per run, when a save fails (a read-only save file, a full
+    // disk): the game goes on, but what is won from now on is lost when it ends.
+    static constexpr std::string_view kSaveFailedNotice = "Your progress cannot be saved.";
+
     bool IsLoaded() const { return isLoaded; }
+    // Whether a save has failed in this run, and whether the player has been told.
+    bool HasSaveFailed() const { return saveFailed; }
+    bool SaveFailureNoticeShown() const { return saveNoticeShown; }
 
     // Once, at start-up. Later calls do nothing: loading again would credit the offline time
     // twice and throw away what changed since.
@@ -65,6 +72,7 @@ public:
     void ResetClimbEventData();
 
 protected:
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -79,7 +87,11 @@ private:
                        std::string_view place);
     void ApplyStartOfRun();
 
+    void OnSaveFailed();
+
     bool isLoaded = false;
+    bool saveFailed = false;
+    bool saveNoticeShown = false;
 };
 
 }  // namespace glasspin

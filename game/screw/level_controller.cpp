@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "game/core/content_root.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/services/analytics_manager.hpp"
 #include "game/screw/board_refs.hpp"
@@ -14,29 +16,9 @@
 #include "game/screw/screw.hpp"
 
 namespace glasspin {
-namespace {
+std::filesystem::path LevelController::ContentDir() { return ContentRoot(); }
 
-std::filesystem::path& ContentOverride() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
-}  // namespace
-
-std::filesystem::path LevelController::ContentDir() {
-    if (!ContentOverride().empty()) return ContentOverride();
-    if (const char* env = std::getenv("GLASSPIN_CONTENT_DIR"); env && *env) return env;
-    // A run from inside a checkout (its build folders included) finds the checkout's content.
-    std::error_code error;
-    std::filesystem::path dir = std::filesystem::current_path(error);
-    for (int up = 0; !error && up < 6 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        if (std::filesystem::exists(LevelListsPath(dir / "content"), error)) return dir / "content";
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
-
-void LevelController::SetContentDir(std::filesystem::path dir) { ContentOverride() = std::move(dir); }
+void LevelController::SetContentDir(std::filesystem::path dir) { SetContentRoot(std::move(dir)); }
 
 Level* CurrentLevel() {
     if (!LevelController::HasInstance()) return nullptr;
@@ -57,10 +39,28 @@ engine::Routine LevelController::StartLevel() {
 }
 
 bool LevelController::LoadLevel(int levelIndex) {
-    const std::optional<LevelChoice> choice = LevelManager::Ins()->ChooseTemplate(levelIndex);
-    if (!choice) return false;
-    const std::optional<LevelData> data = glasspin::LoadLevel(ContentDir(), choice->name);
-    if (!data) return false;
+    LevelManager* manager = LevelManager::Ins();
+    std::optional<LevelChoice> choice = manager->ChooseTemplate(levelIndex);
+    const std::filesystem::path content = ContentDir();
+    // The loader logs why a file is missing or refused.
+    std::optional<LevelData> data = choice ? glasspin::LoadLevel(content, choice->name) : std::nullopt;
+    if (!data) {
+        // Never an empty board: another level that can be played stands in.
+        const std::string failed = choice ? choice->name : std::string();
+        for (const LevelChoice& other : manager->FallbackChoices(choice, engine::Random::Shared())) {
+            data = glasspin::LoadLevel(content, other.name);
+            if (!data) continue;
+            engine::Log::Warning("Level " + std::to_string(levelIndex + 1) +
+                                 (failed.empty() ? std::string() : " (" + failed + ")") +
+                                 " cannot be played; playing " + other.name + " instead");
+            choice = other;
+            break;
+        }
+    }
+    if (!data) {
+        engine::Log::Error("No screw level in \"" + content.string() + "\" can be played");
+        return false;
+    }
     LoadLevelData(*data);
     currentLevelName = choice->name;
     LevelManager::OnLevelStarted(*choice);

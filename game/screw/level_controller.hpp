@@ -19,8 +19,7 @@ public:
     // The list name of the level being played ("main/level_001"), or the data's own name.
     std::string currentLevelName;
 
-    // The packaged content folder: set by the shell, else GLASSPIN_CONTENT_DIR, else the
-    // "content" folder of the working folder or of the nearest folder above it that has one.
+    // The packaged content folder: the game's one content root (content_root.hpp).
     static std::filesystem::path ContentDir();
     static void SetContentDir(std::filesystem::path dir);
 

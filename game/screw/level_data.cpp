@@ -28,6 +28,10 @@ struct Refusal {
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+std::string TooMany(std::size_t count, const char* what, int limit) {
+    return std::to_string(count) + " " + what + " (at most " + std::to_string(limit) + ")";
+}
+
 const json& Field(const json& obj, const std::string& key, const std::string& where) {
     auto it = obj.find(key);
     if (it == obj.end()) Refuse(where, "missing field " + Quote(key));
@@ -151,11 +155,15 @@ PlateData ReadPlate(const json& v, const std::string& where) {
     plate.layer = AsInt(Field(v, "layer", where), Join(where, "layer"));
     plate.position = AsVector2(Field(v, "position", where), Join(where, "position"));
     if (const json* f = OptionalField(v, "rotation")) plate.rotation = AsFloat(*f, Join(where, "rotation"));
-    plate.shape = AsPointList(Field(v, "shape", where), Join(where, "shape"));
+    const json& shape = Field(v, "shape", where);
+    if (shape.is_array() && shape.size() > static_cast<std::size_t>(kMaxOutlinePoints))
+        Refuse(Join(where, "shape"), TooMany(shape.size(), "outline points", kMaxOutlinePoints));
+    plate.shape = AsPointList(shape, Join(where, "shape"));
     if (const json* f = OptionalField(v, "thickness")) plate.thickness = AsFloat(*f, Join(where, "thickness"));
     if (const json* f = OptionalField(v, "color")) plate.color = AsHexColor(*f, Join(where, "color"));
     const std::string w = Join(where, "holes");
     const json& holes = AsArray(Field(v, "holes", where), w);
+    if (holes.size() > static_cast<std::size_t>(kMaxLevelHoles)) Refuse(w, TooMany(holes.size(), "holes", kMaxLevelHoles));
     for (std::size_t i = 0; i < holes.size(); ++i) plate.holes.push_back(ReadHole(holes[i], At(w, i)));
     return plate;
 }
@@ -167,6 +175,8 @@ BoxEntryData ReadBox(const json& v, const std::string& where) {
     box.holeAmount = AsInt(Field(v, "holeAmount", where), Join(where, "holeAmount"));
     const std::string w = Join(where, "holes");
     const json& holes = AsArray(Field(v, "holes", where), w);
+    if (holes.size() > static_cast<std::size_t>(kMaxBoxHoleTypes))
+        Refuse(w, TooMany(holes.size(), "hole types", kMaxBoxHoleTypes));
     for (std::size_t i = 0; i < holes.size(); ++i) box.holes.push_back(AsScrewType(holes[i], At(w, i)));
     return box;
 }
@@ -179,9 +189,18 @@ LevelData ReadLevel(const json& root, const std::string& name) {
         level.setGlassColorByDefault = AsBool(*f, "setGlassColorByDefault");
     if (const json* f = OptionalField(root, "boxEuler")) level.boxEuler = AsVector3(*f, "boxEuler");
     const json& boxes = AsArray(Field(root, "boxes", ""), "boxes");
+    if (boxes.size() > static_cast<std::size_t>(kMaxLevelBoxes)) Refuse("boxes", TooMany(boxes.size(), "boxes", kMaxLevelBoxes));
     for (std::size_t i = 0; i < boxes.size(); ++i) level.boxes.push_back(ReadBox(boxes[i], At("boxes", i)));
     if (const json* f = OptionalField(root, "ropes")) level.ropes = AsInt(*f, "ropes");
     const json& plates = AsArray(Field(root, "plates", ""), "plates");
+    if (plates.size() > static_cast<std::size_t>(kMaxLevelPlates))
+        Refuse("plates", TooMany(plates.size(), "plates", kMaxLevelPlates));
+    // Counted before any is read: a file of many thousand holes is refused at once.
+    std::size_t holes = 0;
+    for (const json& plate : plates)
+        if (const json* h = plate.is_object() ? OptionalField(plate, "holes") : nullptr; h && h->is_array())
+            holes += h->size();
+    if (holes > static_cast<std::size_t>(kMaxLevelHoles)) Refuse("plates", TooMany(holes, "holes", kMaxLevelHoles));
     for (std::size_t i = 0; i < plates.size(); ++i) level.plates.push_back(ReadPlate(plates[i], At("plates", i)));
     return level;
 }
@@ -328,8 +347,47 @@ std::vector<std::string> ReadNameList(const json& root, const char* key) {
 
 }  // namespace
 
+std::vector<std::string> CountFaults(const LevelData& level) {
+    std::map<std::pair<int, int>, std::pair<int, int>> counts;  // (colour, type) -> (screws, box holes)
+    for (const PlateData& plate : level.plates)
+        for (const PlateHoleData& hole : plate.holes)
+            if (hole.screw) ++counts[{static_cast<int>(hole.screw->color), static_cast<int>(hole.type)}].first;
+    for (const BoxEntryData& box : level.boxes)
+        for (int i = 0; i < box.holeAmount && i < static_cast<int>(box.holes.size()); ++i)
+            ++counts[{static_cast<int>(box.color), static_cast<int>(box.holes[static_cast<std::size_t>(i)])}].second;
+    std::vector<std::string> faults;
+    for (const auto& [kind, n] : counts)
+        if (n.first != n.second)
+            faults.push_back("colour " + std::string(Name(static_cast<ScrewColor>(kind.first))) + " " +
+                             std::string(Name(static_cast<ScrewType>(kind.second))) + ": " + std::to_string(n.first) +
+                             " screws for " + std::to_string(n.second) + " box holes");
+    return faults;
+}
+
 std::string ValidateLevel(const LevelData& level) {
     if (level.boxes.empty()) return "boxes: a level needs at least one box";
+    if (level.boxes.size() > static_cast<std::size_t>(kMaxLevelBoxes))
+        return "boxes: " + TooMany(level.boxes.size(), "boxes", kMaxLevelBoxes);
+    if (level.plates.size() > static_cast<std::size_t>(kMaxLevelPlates))
+        return "plates: " + TooMany(level.plates.size(), "plates", kMaxLevelPlates);
+    if (level.ropes > kMaxLevelRopes) return "ropes: " + TooMany(static_cast<std::size_t>(level.ropes), "ropes", kMaxLevelRopes);
+    {
+        std::size_t holes = 0;
+        std::size_t screws = 0;
+        for (const PlateData& plate : level.plates) {
+            if (plate.shape.size() > static_cast<std::size_t>(kMaxOutlinePoints)) return "plates: an outline has " +
+                TooMany(plate.shape.size(), "points", kMaxOutlinePoints);
+            holes += plate.holes.size();
+            for (const PlateHoleData& hole : plate.holes) {
+                screws += hole.screw ? 1 : 0;
+                if (hole.screw && hole.screw->chain.size() > static_cast<std::size_t>(kMaxLevelHoles))
+                    return "plates: a chain runs to " + TooMany(hole.screw->chain.size(), "holes", kMaxLevelHoles);
+            }
+        }
+        if (holes > static_cast<std::size_t>(kMaxLevelHoles)) return "plates: " + TooMany(holes, "holes", kMaxLevelHoles);
+        if (screws > static_cast<std::size_t>(kMaxLevelScrews))
+            return "plates: " + TooMany(screws, "screws", kMaxLevelScrews);
+    }
     for (std::size_t i = 0; i < level.boxes.size(); ++i) {
         const BoxEntryData& box = level.boxes[i];
         const std::string where = At("boxes", i);
@@ -394,6 +452,10 @@ std::string ValidateLevel(const LevelData& level) {
                     return Describe(At(At("plates", p) + ".holes", h) + ".screw.chain", "runs to its own hole");
             }
         }
+    // Without this no tap order wins: a box short of screws never leaves, a screw without a box
+    // hole never leaves the spare holes.
+    if (std::vector<std::string> faults = CountFaults(level); !faults.empty())
+        return "screws and box holes differ: " + faults.front();
     // The format already carries these, but the board cannot play them yet.
     for (std::size_t p = 0; p < level.plates.size(); ++p)
         for (std::size_t h = 0; h < level.plates[p].holes.size(); ++h) {

@@ -107,21 +107,36 @@ struct LevelListsData {
     std::vector<std::string> hard;
 };
 
+// How big a level may be: well above every authored level, well below what would stall the
+// board (a plate's holes are physics bodies) or the level solver.
+inline constexpr int kMaxLevelPlates = 64;
+inline constexpr int kMaxLevelHoles = 256;  // plate holes of the whole level
+inline constexpr int kMaxLevelScrews = 128;
+inline constexpr int kMaxLevelBoxes = 64;
+inline constexpr int kMaxLevelRopes = 64;
+inline constexpr int kMaxOutlinePoints = 64;
+inline constexpr int kMaxBoxHoleTypes = 4;  // entries of a box's "holes" list
+
 // Readers. A file that fails validation yields nullopt and one log line naming the file and
 // the first fault found; nothing else is logged.
 std::optional<LevelData> ParseLevel(const std::string& jsonText, const std::string& name);
 std::optional<LevelData> LoadLevelFile(const std::string& path);
 std::optional<BoardLayoutData> ParseBoardLayout(const std::string& jsonText, const std::string& name);
 std::optional<BoardLayoutData> LoadBoardLayoutFile(const std::string& path);
-// The first validation fault of an already parsed level, or empty when it is well formed
-// (shape rules only; whether it can be won is the checker's business). The board plays no
-// trap but Bomb yet: the other traps and ropes are refused as needing the traps module.
+// The first validation fault of an already parsed level, or empty when it is well formed: the
+// shape rules, the size limits above, and the screws filling the boxes' holes exactly per colour
+// and screw type (without which no level can be won). Whether the tap order can be won is the
+// checker's business. The board plays no trap but Bomb yet: the other traps and ropes are
+// refused as needing the traps module.
 std::string ValidateLevel(const LevelData& level);
+// Every colour and screw type whose screws differ in number from the box holes, e.g.
+// "colour a Heart: 2 screws for 3 box holes"; empty when they match.
+std::vector<std::string> CountFaults(const LevelData& level);
 // Every list must be present and non-empty; names may not leave the levels folder.
 std::optional<LevelListsData> ParseLevelLists(const std::string& jsonText, const std::string& name);
 std::optional<LevelListsData> LoadLevelListsFile(const std::string& path);
 
-// Where the files live inside the content folder (GLASSPIN_CONTENT_DIR or the packaged one).
+// Where the files live inside the content folder (see game/core/content_root.hpp).
 std::filesystem::path ScrewLevelsDir(const std::filesystem::path& contentDir);   // levels/screw
 std::filesystem::path LevelListsPath(const std::filesystem::path& contentDir);   // levels/screw/lists.json
 std::filesystem::path LevelFilePath(const std::filesystem::path& contentDir, const std::string& levelName);

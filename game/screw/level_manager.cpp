@@ -1,5 +1,6 @@
 #include "game/screw/level_manager.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/log.hpp"
@@ -98,6 +99,40 @@ std::optional<LevelChoice> LevelManager::ChooseTemplate(int levelIndex, const st
     }
     choice.playingLevelindex = MainPosition(choice.name);
     return choice;
+}
+
+std::vector<LevelChoice> LevelManager::FallbackChoices(const std::optional<LevelChoice>& failed,
+                                                       engine::Random& random) const {
+    std::vector<LevelChoice> choices;
+    auto add = [&](LevelListKind kind, const std::vector<std::string>& list, int start) {
+        const int n = static_cast<int>(list.size());
+        for (int k = 0; k < n; ++k) {
+            const int position = (start + k) % n;
+            const std::string& name = list[static_cast<std::size_t>(position)];
+            const bool seen = (failed && name == failed->name) ||
+                              std::any_of(choices.begin(), choices.end(),
+                                          [&name](const LevelChoice& c) { return c.name == name; });
+            if (!seen) choices.push_back({kind, position, name, MainPosition(name)});
+        }
+    };
+    auto list = [this](LevelListKind kind) -> const std::vector<std::string>& {
+        switch (kind) {
+            case LevelListKind::Normal: return normalLevel_AssetsData.level_list;
+            case LevelListKind::Hard: return hardlLevel_AssetsData.level_list;
+            case LevelListKind::Main: break;
+        }
+        return level_list_AssetsData.level_list;
+    };
+    auto randomStart = [&random, &list](LevelListKind kind) {
+        const int n = static_cast<int>(list(kind).size());
+        return n > 0 ? random.Range(0, n) : 0;
+    };
+    const LevelListKind first = failed ? failed->list : LevelListKind::Main;
+    const int start = first == LevelListKind::Main ? (failed ? failed->position + 1 : 0) : randomStart(first);
+    add(first, list(first), start);
+    for (LevelListKind kind : {LevelListKind::Main, LevelListKind::Normal, LevelListKind::Hard})
+        if (kind != first) add(kind, list(kind), kind == LevelListKind::Main ? 0 : randomStart(kind));
+    return choices;
 }
 
 bool LevelManager::IsInterstitialDue(InterstitialKind kind, int levelIndex, const GameConfig& config,

@@ -79,6 +79,11 @@ public:
                                               engine::Random& random) const;
     // The same with the configured hard levels and the game's random source.
     std::optional<LevelChoice> ChooseTemplate(int levelIndex) const;
+    // What to play instead when the chosen template cannot be read or is refused, nearest first:
+    // for a main-list level the main levels after it (then from the start), for a drawn level
+    // the rest of its list from a random position; then the other lists, each once, without the
+    // failed template and without repeats. None chosen (the lists failed): every list.
+    std::vector<LevelChoice> FallbackChoices(const std::optional<LevelChoice>& failed, engine::Random& random) const;
     // Once the chosen level has started: remembers its main position for a replay, logs
     // "CurrentLevel: " with it and sends "level_start".
     static void OnLevelStarted(const LevelChoice& choice);

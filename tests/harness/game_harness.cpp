@@ -38,14 +38,10 @@ void ResetPlatform() {
     engine::AdOverlay::Instance().ResetForTests();
 }
 
-std::filesystem::path ContentDir() {
-    if (const char* env = std::getenv("GLASSPIN_CONTENT_DIR"); env && *env) return env;
-    return "content";
-}
-
 }  // namespace
 
-GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads), timeUrl_(kNoTimePage) {
+GameHarness::GameHarness(HarnessOptions options)
+    : contentDir_(options.contentDir), ads_(options.ads), timeUrl_(kNoTimePage) {
     if (options.dataDir.empty()) {
         temp_ = std::make_unique<test_support::TempFolder>("glasspin_harness");
         dataDir_ = temp_->path;
@@ -57,7 +53,7 @@ GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads), timeUrl_(k
     engine::WallClock::Install(clock_);
     ResetPlatform();
     engine::AnalyticsService::Instance().SetDependencyCheckScript({engine::StepOutcome::Succeed, {}, 0.0});
-    ConnectServices({dataDir_, ContentDir(), timeUrl_, ads_, true});
+    connected_ = ConnectServices({dataDir_, contentDir_, timeUrl_, ads_, true});
 
     SDL_Init(0);
     renderer_ = engine::HeadlessRenderer::Create(kWidth, kHeight);
@@ -93,7 +89,7 @@ void GameHarness::SetTimeUrl(const std::string& url) {
 
 void GameHarness::Boot() {
     engine_->LoadScene("Load");
-    ApplySettings({dataDir_, ContentDir(), timeUrl_, ads_, true});
+    ApplySettings({dataDir_, contentDir_, timeUrl_, ads_, true});
 }
 
 bool GameHarness::RunUntilReal(const std::function<bool()>& done, int maxFrames) {

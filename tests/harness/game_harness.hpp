@@ -20,6 +20,8 @@ struct HarnessOptions {
     std::filesystem::path dataDir;
     engine::DateTime localStart{2026, 1, 5, 10, 0, 0};
     std::string ads = "on";
+    // Empty: the content root the game itself would choose.
+    std::filesystem::path contentDir{};
 };
 
 class GameHarness {
@@ -38,6 +40,8 @@ public:
     engine::Engine& World() { return *engine_; }
     engine::FakeWallClock& Clock() { return *clock_; }
     const std::filesystem::path& DataDir() const { return dataDir_; }
+    // Whether the services came up (false when another run owns the data folder).
+    bool Connected() const { return connected_; }
 
     void RunFrames(int n) { driver_->RunFrames(n); }
     void RunSeconds(double s) { driver_->RunSeconds(s); }
@@ -54,6 +58,8 @@ public:
 private:
     std::unique_ptr<test_support::TempFolder> temp_;
     std::filesystem::path dataDir_;
+    std::filesystem::path contentDir_;
+    bool connected_ = false;
     std::shared_ptr<engine::FakeWallClock> clock_;
     std::unique_ptr<engine::HeadlessRenderer> renderer_;
     std::unique_ptr<engine::Engine> engine_;

@@ -30,7 +30,7 @@ constexpr int kQuietFrames = 12;
 
 // The lists are read when the tests are listed too, where the test environment is not set.
 std::filesystem::path ContentDir() {
-    if (const char* env = std::getenv("GLASSPIN_CONTENT_DIR"); env && *env) return env;
+    if (const char* env = std::getenv("GLASSPIN_CONTENT"); env && *env) return env;
 #ifdef GLASSPIN_CONTENT_DIR
     return GLASSPIN_CONTENT_DIR;
 #else

@@ -11,7 +11,7 @@ namespace glasspin {
 namespace {
 
 std::filesystem::path ContentDir() {
-    const char* dir = std::getenv("GLASSPIN_CONTENT_DIR");
+    const char* dir = std::getenv("GLASSPIN_CONTENT");
     return dir ? dir : "content";
 }
 

@@ -87,26 +87,16 @@ std::map<int, int> BombSteps(const ScrewBoard& board, int spareHoles, const std:
 
 }  // namespace
 
-std::vector<std::string> CountFaults(const LevelData& level) {
-    std::map<std::pair<int, int>, std::pair<int, int>> counts;  // (colour, type) -> (screws, box holes)
-    for (const PlateData& plate : level.plates)
-        for (const PlateHoleData& hole : plate.holes)
-            if (hole.screw) ++counts[{static_cast<int>(hole.screw->color), static_cast<int>(hole.type)}].first;
-    for (const BoxEntryData& box : level.boxes)
-        for (int i = 0; i < box.holeAmount && i < static_cast<int>(box.holes.size()); ++i)
-            ++counts[{static_cast<int>(box.color), static_cast<int>(box.holes[static_cast<std::size_t>(i)])}].second;
-    std::vector<std::string> faults;
-    for (const auto& [kind, n] : counts)
-        if (n.first != n.second)
-            faults.push_back("colour " + std::string(Name(static_cast<ScrewColor>(kind.first))) + " " +
-                             std::string(Name(static_cast<ScrewType>(kind.second))) + ": " + std::to_string(n.first) +
-                             " screws for " + std::to_string(n.second) + " box holes");
-    return faults;
-}
-
 std::vector<std::string> CheckLevel(const LevelData& level, const BoardLayoutData& boardLayout) {
-    if (std::string fault = ValidateLevel(level); !fault.empty()) return {fault};
-    std::vector<std::string> faults = CountFaults(level);
+    // The loader's rules, the screw counts among them, come first: the game refuses such a level.
+    if (std::string fault = ValidateLevel(level); !fault.empty()) {
+        std::vector<std::string> faults{fault};
+        // The loader names the first count that differs; the author wants them all.
+        const std::vector<std::string> counts = CountFaults(level);
+        if (!counts.empty() && fault.ends_with(counts.front())) faults.insert(faults.end(), counts.begin() + 1, counts.end());
+        return faults;
+    }
+    std::vector<std::string> faults;
     LayoutFaults(level, faults);
     int screws = 0;
     for (const PlateData& plate : level.plates)

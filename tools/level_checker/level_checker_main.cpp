@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
     std::string contentDir;
-    if (const char* env = std::getenv("GLASSPIN_CONTENT_DIR"); env && *env) contentDir = env;
+    if (const char* env = std::getenv("GLASSPIN_CONTENT"); env && *env) contentDir = env;
     else contentDir = GLASSPIN_CONTENT_DIR;
     std::vector<std::string> names;
     CLI::App app{"Checks that screw levels are well formed and can be won."};

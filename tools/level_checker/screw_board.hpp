@@ -22,6 +22,8 @@
 namespace glasspin {
 
 inline constexpr int kSolverMaxScrews = 128;
+// Every level the game loads can be solved.
+static_assert(kMaxLevelScrews <= kSolverMaxScrews);
 // The game probes with 0.2. For tapping, a little more keeps near misses on the safe side; a
 // bomb counts as covered only when surely covered, so there the safe side is a little less.
 inline constexpr float kBlockRadius = 0.25f;

@@ -70,7 +70,7 @@ Solution SolveLevel(const LevelData& level, const SolverOptions& options);
 // The faults that keep a level from shipping; empty when it is fine. Uses as many spare
 // holes as the board has base holes.
 std::vector<std::string> CheckLevel(const LevelData& level, const BoardLayoutData& board);
-// Counts per colour and type that differ from the box holes, e.g. "colour a Heart: 2 screws for 3 box holes".
-std::vector<std::string> CountFaults(const LevelData& level);
+// CountFaults (the screws per colour and type against the box holes) is the loader's, in
+// game/screw/level_data.hpp.
 
 }  // namespace glasspin

@@ -373,6 +373,94 @@ TEST(KeyValueStore, AFileThatIsNotADatabaseIsMovedAsideAndANewOneStarts) {
     }
 }
 
+TEST(KeyValueStore, APrefsTableOfTheWrongShapeIsMovedAsideAndANewOneStarts) {
+    const char* shapes[] = {
+        "CREATE TABLE prefs (a, b)",
+        "CREATE TABLE prefs (key TEXT, value)",                          // no primary key
+        "CREATE TABLE prefs (key INTEGER PRIMARY KEY, value)",           // keys would have to be numbers
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY, value, extra NOT NULL)",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER)",      // texts would turn into numbers
+        "CREATE TABLE other (x); CREATE VIEW prefs AS SELECT x AS key, x AS value FROM other",
+        "CREATE TABLE other (x); CREATE INDEX prefs ON other (x)",
+    };
+    for (const char* shape : shapes) {
+        TempFolder folder;
+        const fs::path file = folder.path / "save.db";
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, shape, nullptr, nullptr, nullptr), SQLITE_OK) << shape;
+            sqlite3_close(db);
+        }
+        ErrorLog errors;
+        {
+            auto opened = KeyValueStore::Open(file);
+            ASSERT_TRUE(opened.store) << shape << ": " << opened.error;
+            ASSERT_FALSE(opened.movedAside.empty()) << shape;
+            EXPECT_NE(opened.error.find("prefs table"), std::string::npos) << opened.error;
+            // Kept with what it held.
+            EXPECT_EQ(RawDb(opened.movedAside).One("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'"), "1")
+                << shape;
+            opened.store->SetString("fresh", "start");
+            EXPECT_TRUE(opened.store->Save()) << shape;
+        }
+        auto store = OpenOrFail(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetString("fresh"), "start") << shape;
+        EXPECT_EQ(errors.lines.size(), 1u) << shape;
+    }
+}
+
+TEST(KeyValueStore, TheRightPrefsTableIsKept) {
+    TempFolder folder;
+    const fs::path file = folder.path / "save.db";
+    {
+        auto store = OpenOrFail(file);
+        store->SetInt("kept", 7);
+        ASSERT_TRUE(store->Save());
+    }
+    auto opened = KeyValueStore::Open(file);
+    ASSERT_TRUE(opened.store);
+    EXPECT_TRUE(opened.movedAside.empty());
+    EXPECT_EQ(opened.store->GetInt("kept"), 7);
+}
+
+TEST(KeyValueStore, AFolderRemovedWhileOpenIsMadeAgainWithEveryValue) {
+    TempFolder parent;
+    const fs::path folder = parent.path / "data";
+    const fs::path file = folder / "save.db";
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    std::vector<fs::path> remade;
+    store->SetFolderRemadeHook([&remade](const fs::path& f) {
+        remade.push_back(f);
+        return true;
+    });
+    store->SetInt("saved before", 1);
+    ASSERT_TRUE(store->Save());
+    fs::remove_all(folder);
+
+    store->SetString("set after", "two");
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(remade, std::vector<fs::path>{folder});
+    ASSERT_TRUE(fs::exists(file));
+    {
+        RawDb raw(file);
+        EXPECT_EQ(raw.Column("SELECT key FROM prefs ORDER BY key"), (std::vector<std::string>{"saved before", "set after"}));
+    }
+    // Nothing to do once it is back.
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(remade.size(), 1u);
+
+    // A hook that will not have the folder again: nothing is written, and the values wait.
+    fs::remove_all(folder);
+    store->SetFolderRemadeHook([](const fs::path&) { return false; });
+    ErrorLog errors;
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_FALSE(fs::exists(file));
+}
+
 TEST(KeyValueStore, AFolderThatCannotBeMadeIsReportedWithoutAStore) {
     TempFolder folder;
     WriteFile(folder.path / "blocker", "a file where a folder should be");

@@ -16,7 +16,7 @@ namespace {
 using nlohmann::json;
 
 std::filesystem::path ContentDir() {
-    const char* dir = std::getenv("GLASSPIN_CONTENT_DIR");
+    const char* dir = std::getenv("GLASSPIN_CONTENT");
     return dir ? dir : "content";
 }
 
@@ -171,7 +171,70 @@ INSTANTIATE_TEST_SUITE_P(
                       Hole(j, 0, 0)["screw"]["rope"] = 0;
                       Hole(j, 1, 1)["screw"]["rope"] = 0;
                   },
-                  "ropes need the traps module"}),
+                  "ropes need the traps module"},
+        // Levels no tap order can win: the screws must fill the box holes exactly.
+        FaultCase{"box_colour_without_screws",
+                  [](json& j) { j["boxes"].push_back({{"color", "c"}, {"holeAmount", 2}, {"holes", {"Normal", "Normal"}}}); },
+                  "colour c Normal: 0 screws for 2 box holes"},
+        FaultCase{"five_screws_for_three_holes",
+                  [](json& j) {
+                      j["boxes"][0] = {{"color", "a"}, {"holeAmount", 3}, {"holes", {"Normal", "Normal", "Normal"}}};
+                      for (int i = 0; i < 3; ++i)
+                          j["plates"][0]["holes"].push_back({{"id", "extra" + std::to_string(i)},
+                                                             {"position", {-0.6 + 0.6 * i, 0.3}},
+                                                             {"type", "Normal"},
+                                                             {"screw", {{"color", "a"}}}});
+                  },
+                  "colour a Normal: 5 screws for 3 box holes"},
+        FaultCase{"heart_screw_for_normal_holes", [](json& j) { Hole(j, 0, 0)["type"] = "Heart"; },
+                  "colour a Normal: 1 screws for 2 box holes"},
+        // Far beyond anything authored: refused before the board would build it.
+        FaultCase{"thirty_thousand_holes",
+                  [](json& j) {
+                      json holes = json::array();
+                      for (int i = 0; i < 30000; ++i)
+                          holes.push_back({{"id", "h" + std::to_string(i)}, {"position", {0, 0}}, {"type", "Normal"}});
+                      j["plates"][1]["holes"] = holes;
+                  },
+                  "30002 holes (at most 256)"},
+        FaultCase{"holes_over_many_plates",
+                  [](json& j) {
+                      for (int p = 0; p < 60; ++p) {
+                          json plate = j["plates"][0];
+                          for (auto& hole : plate["holes"]) hole["id"] = hole["id"].get<std::string>() + "_" + std::to_string(p);
+                          for (int i = 0; i < 3; ++i) plate["holes"].push_back({{"id", "x" + std::to_string(p * 3 + i)}, {"position", {0, 0}}, {"type", "Normal"}});
+                          j["plates"].push_back(plate);
+                      }
+                  },
+                  "306 holes (at most 256)"},
+        FaultCase{"too_many_plates",
+                  [](json& j) {
+                      for (int p = 0; p < 63; ++p) j["plates"].push_back({{"layer", 0}, {"position", {0, 0}}, {"shape", j["plates"][0]["shape"]}, {"holes", json::array()}});
+                  },
+                  "65 plates (at most 64)"},
+        FaultCase{"too_many_boxes",
+                  [](json& j) {
+                      for (int b = 0; b < 63; ++b) j["boxes"].push_back(j["boxes"][0]);
+                  },
+                  "65 boxes (at most 64)"},
+        FaultCase{"too_many_screws",
+                  [](json& j) {
+                      for (int i = 0; i < 125; ++i)
+                          j["plates"][0]["holes"].push_back(
+                              {{"id", "s" + std::to_string(i)}, {"position", {0, 0}}, {"type", "Normal"}, {"screw", {{"color", "a"}}}});
+                  },
+                  "130 screws (at most 128)"},
+        FaultCase{"outline_of_many_points",
+                  [](json& j) {
+                      json shape = json::array();
+                      for (int i = 0; i < 100; ++i)
+                          shape.push_back({2 * std::cos(i * 2 * M_PI / 100), 2 * std::sin(i * 2 * M_PI / 100)});
+                      j["plates"][0]["shape"] = shape;
+                  },
+                  "100 outline points (at most 64)"},
+        FaultCase{"long_box_hole_list",
+                  [](json& j) { j["boxes"][0]["holes"] = json::array({"Normal", "Normal", "Normal", "Normal", "Normal"}); },
+                  "5 hole types (at most 4)"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         std::string name = info.param.label;
         for (char& c : name)
@@ -199,6 +262,17 @@ TEST(LevelDataTest, ValidateNamesTheFirstFaultOfARecord) {
     LevelData odd = *ParseLevel(GoodLevel().dump(), "good");
     odd.plates[1].shape[0].x = std::nanf("");
     EXPECT_EQ(ValidateLevel(odd), "plates[1]: positions must be finite numbers");
+}
+
+TEST(LevelDataTest, ValidateHoldsRecordsMadeInCodeToTheSameLimitsAndCounts) {
+    LevelData big = *ParseLevel(GoodLevel().dump(), "good");
+    big.plates[1].holes.resize(30000, big.plates[1].holes[3]);
+    EXPECT_EQ(ValidateLevel(big), "plates: 30002 holes (at most 256)");
+
+    LevelData unwinnable = *ParseLevel(GoodLevel().dump(), "good");
+    unwinnable.boxes[1].color = ScrewColor::c;
+    EXPECT_EQ(ValidateLevel(unwinnable), "screws and box holes differ: colour b Normal: 2 screws for 0 box holes");
+    EXPECT_EQ(CountFaults(unwinnable).size(), 4u);  // b Heart, b Normal, c Heart, c Normal
 }
 
 TEST(LevelDataTest, MissingFileIsOneErrorLine) {

@@ -112,6 +112,36 @@ TEST_F(LevelManagerTest, AnEmptyListPastTheMainListIsLoggedAndChoosesNothing) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "No hard level to draw for level 8"), 1);
 }
 
+TEST_F(LevelManagerTest, AFailedTemplateFallsBackNearestFirstAndEachOtherTemplateOnce) {
+    LevelManager& manager = Lists();
+    engine::Random random(3);
+    auto names = [](const std::vector<LevelChoice>& choices) {
+        std::vector<std::string> out;
+        for (const LevelChoice& c : choices) out.push_back(c.name);
+        return out;
+    };
+    // A main level: the main levels after it first, then from the start, then what the other
+    // lists add (only "extra/n", drawn outside the main list).
+    const auto main = manager.FallbackChoices(LevelChoice{LevelListKind::Main, 2, "main/c", 2}, random);
+    EXPECT_EQ(names(main), (std::vector<std::string>{"main/d", "main/e", "main/a", "main/b", "extra/n"}));
+    EXPECT_EQ(main[0].list, LevelListKind::Main);
+    EXPECT_EQ(main[0].playingLevelindex, 3);
+    EXPECT_EQ(main.back().list, LevelListKind::Normal);
+    EXPECT_EQ(main.back().playingLevelindex, -1);
+
+    // A drawn hard level: the rest of the hard list first, every template once.
+    const auto hard = manager.FallbackChoices(LevelChoice{LevelListKind::Hard, 1, "main/e", 4}, random);
+    ASSERT_EQ(hard.size(), 5u);
+    EXPECT_EQ(hard[0].list, LevelListKind::Hard);
+    EXPECT_EQ(hard[1].list, LevelListKind::Hard);
+    const std::vector<std::string> all = names(hard);
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()),
+              (std::set<std::string>{"main/a", "main/b", "main/c", "main/d", "extra/n"}));
+
+    // Nothing chosen at all: every template.
+    EXPECT_EQ(manager.FallbackChoices(std::nullopt, random).size(), 6u);
+}
+
 TEST_F(LevelManagerTest, ReadsTheListsAndRefusesABadFileWithOneLine) {
     test_support::TempFolder folder("glasspin_lists");
     const auto write = [&](const std::string& text) {

@@ -38,7 +38,7 @@ inline void ResetPlatform() {
 
 // The packaged content folder: from the test runner's environment, else next to the sources.
 inline std::filesystem::path ShippedContentFolder() {
-    if (const char* dir = std::getenv("GLASSPIN_CONTENT_DIR"); dir && *dir) return dir;
+    if (const char* dir = std::getenv("GLASSPIN_CONTENT"); dir && *dir) return dir;
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().parent_path() /
            "content";
 }
