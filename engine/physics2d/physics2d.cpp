@@ -313,7 +313,7 @@ void PhysicsWorld2D::SyncCollider(Collider2DRecord& c) {
     if (const auto* circle = dynamic_cast<const CircleCollider2D*>(&col)) {
         radius = circle->radius * std::max(sx, sy);
         center = toFrame(col.offset);
-        valid = radius > kMinExtent;
+        valid = radius > std::max(kMinExtent, 2 * b2_linearSlop);
     } else if (const auto* poly = dynamic_cast<const PolygonCollider2D*>(&col)) {
         for (Vector2 p : poly->points) points.push_back(toFrame(p + col.offset));
         if (points.size() > static_cast<std::size_t>(b2_maxPolygonVertices))
@@ -323,7 +323,12 @@ void PhysicsWorld2D::SyncCollider(Collider2DRecord& c) {
             const b2Vec2 a = points[i], b = points[(i + 1) % points.size()];
             area2 += a.x * b.y - a.y * b.x;
         }
-        valid = points.size() >= 3 && std::fabs(area2) > 1e-6f;
+        // Box2D welds corners closer than its slop and cannot build what is left: too small a
+        // shape is no shape.
+        float shortest = 1e9f;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            shortest = std::min(shortest, b2Distance(points[i], points[(i + 1) % points.size()]));
+        valid = points.size() >= 3 && std::fabs(area2) > 1e-5f && shortest > 4 * b2_linearSlop;
     } else {
         valid = false;
     }

@@ -133,3 +133,17 @@ TEST_F(Physics2DTest, DestroyedCollidersLeaveTheWorld) {
 }
 
 }  // namespace
+namespace {
+TEST_F(Physics2DTest, ImpulseRightAfterAddingTheBodyStillFalls) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* a = GameObject::Create("a", parent);
+    a->transform().SetLocalPosition({0, 0.42f, 0});
+    auto* col = a->AddComponent<CircleCollider2D>();
+    col->radius = 0.25f;
+    auto* rb = a->AddComponent<Rigidbody2D>();
+    rb->mass = 1.0f;
+    rb->AddForce({0, 5}, ForceMode2D::Impulse);
+    driver.RunSeconds(1.0);
+    EXPECT_NEAR(a->transform().Position().y, 0.42f + 5.0f - 0.5f * 9.81f, 0.1f);
+}
+}  // namespace
