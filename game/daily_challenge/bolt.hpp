@@ -21,7 +21,7 @@ public:
     static constexpr int kPhysicsLayer = 9;
     float screwDuration = 0.5f;  // 0..2 s
     float moveDuration = 0.5f;   // 0..2 s
-    float outHeight = 0.35f;     // 0..1
+    float outHeight = 0.45f;     // 0..1; a little over the usual 0.35 so the thread reads at 540x960
     float mass = 1;
     float gravity = 1;
     float force = 5;

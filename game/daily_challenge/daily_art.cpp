@@ -50,11 +50,12 @@ void DrawPlate(Renderer& r, const PlateLook& look) {
     const Color base = Mix(Color::Hex(0x8C86D8), Color::Hex(0x5A4FB0), std::min(1.0f, 0.22f * static_cast<float>(look.index)));
     const Color body = WithAlpha(Mix(Darker(base, 0.55f), base, b), 0.55f + 0.25f * b);
     const Color rim = WithAlpha(Lighter(base, 0.35f), 0.35f + 0.45f * b);
-    const float half = look.cell * 0.6f;
+    // Up to just short of the next ring's nuts, so a plate never covers the layer below.
+    const float half = look.cell * 0.5f;
     const float reach = look.cell * 1.05f;
     // Shadow, rim, then body: discs at the nuts and thick bars between neighbours.
     for (int pass = 0; pass < 3; ++pass) {
-        const float grow = pass == 0 ? 0.0f : pass == 1 ? 2.5f : 0.0f;
+        const float grow = pass == 1 ? look.cell * 0.03f : 0.0f;
         const Color c = pass == 0 ? WithAlpha(kShadowInk, 0.28f) : pass == 1 ? rim : body;
         const Vector2 shift = pass == 0 ? Vector2{0, look.cell * 0.12f} : Vector2{};
         for (std::size_t i = 0; i < look.centers.size(); ++i) {

@@ -105,7 +105,12 @@ public:
 
     static std::filesystem::path ContentDir() {
         const char* dir = std::getenv("GLASSPIN_CONTENT_DIR");
-        return dir && *dir ? dir : "content";
+        if (dir && *dir) return dir;
+#ifdef GLASSPIN_CONTENT_DIR
+        return GLASSPIN_CONTENT_DIR;  // when CTest lists the cases, before the test environment
+#else
+        return "content";
+#endif
     }
     // Level `index` of the shipped month.
     static std::optional<StageInfo> ShippedStage(std::size_t index) {
