@@ -114,6 +114,7 @@ private:
     float rayFraction_ = 1;
     b2Vec2 rayPoint_{0, 0}, rayNormal_{0, 0};
     std::vector<Collider2DRecord*> pointHits_;
+    std::vector<b2Vec2> scratch_;
 };
 
 namespace {
@@ -304,7 +305,8 @@ void PhysicsWorld2D::SyncCollider(Collider2DRecord& c) {
         return b2Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
     };
 
-    std::vector<b2Vec2> points;
+    std::vector<b2Vec2>& points = scratch_;  // reused: syncing a still world allocates nothing
+    points.clear();
     float radius = 0;
     b2Vec2 center{0, 0};
     const Vector3 scale = t.LossyScale();
@@ -376,7 +378,7 @@ void PhysicsWorld2D::SyncCollider(Collider2DRecord& c) {
         fd.shape = &polygonShape;
     }
     c.fixture = owner->CreateFixture(&fd);
-    c.builtPoints = std::move(points);
+    c.builtPoints.assign(points.begin(), points.end());
     c.builtRadius = radius;
     c.builtCenter = center;
     c.builtTrigger = col.isTrigger;
