@@ -91,6 +91,8 @@ engine::Routine Board::TapRoutine(engine::Vector2 screenPoint) {
     HandleTap(screenPoint);
 }
 
+void Board::Screwing() { Screwing(engine::Input::MousePosition()); }
+
 void Board::Screwing(engine::Vector2 screenPoint) { StartRoutine(TapRoutine(screenPoint)); }
 
 void Board::HandleTap(engine::Vector2 screenPoint) {

@@ -53,7 +53,9 @@ public:
     void SpawnStage(const StageInfo& stageInfo);
     void SpawnRainbow(engine::Vector2 size, const LayerInfo& layerInfo);
     void ScrewNut(NutBase* nut);
-    // The tap routine at once, at the given screen point, as if the pointer had just been released.
+    // The tap routine at once, as if the pointer had just been released where it is (or at the
+    // given screen point).
+    void Screwing();
     void Screwing(engine::Vector2 screenPoint);
     void Enable();
     void Disable();

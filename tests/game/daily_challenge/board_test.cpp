@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics2d/physics2d.hpp"
+#include "game/daily_challenge/click_effect.hpp"
 #include "game/daily_challenge/normal_nut.hpp"
 #include "tests/game/daily_challenge/daily_test_support.hpp"
 #include "tests/harness/daily_board_harness.hpp"
@@ -67,6 +68,14 @@ TEST(BoardTapTest, TappingNothingDropsTheLiftedBolt) {
     h.Settle();
     EXPECT_EQ(h.CurrentLayer().ActiveNut(), nullptr);
     EXPECT_TRUE(BoltOf(h.Nut(0, 0))->IsScrewedIn());
+}
+
+TEST(BoardTapTest, ScrewingRunsTheTapRoutineAtThePoint) {
+    DailyBoardHarness h(Stage({{{0, 1}, {1, -1}}}));
+    h.TheBoard().Screwing(h.ScreenPointOf(h.Nut(0, 0).MyTransform().Position()));
+    h.Step();
+    EXPECT_EQ(h.CurrentLayer().ActiveNut(), &h.Nut(0, 0));
+    EXPECT_EQ(h.Objects().click->Plays(), 1);
 }
 
 TEST(BoardLayerTest, SolvingALayerMovesDownAndTheBottomWins) {
