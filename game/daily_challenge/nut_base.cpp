@@ -1,0 +1,81 @@
+#include "game/daily_challenge/nut_base.hpp"
+
+#include "engine/core/random.hpp"
+#include "engine/physics2d/physics2d.hpp"
+#include "game/daily_challenge/bolt.hpp"
+
+namespace glasspin {
+
+void NutBase::Awake() {
+    gameObject()->layer = kPhysicsLayer;
+    myCollider = gameObject()->AddComponent<engine::PolygonCollider2D>();
+    myCollider->SetRegular(6, board_geometry::kNutRadiusCells * Size, 0.0f);
+    myCollider->isTrigger = true;
+}
+
+void NutBase::Update() {
+    // A flying nut leaves its shadow behind at the same offset from wherever it is.
+    if (isDespawned) shadowLocal = shadowOffset;
+}
+
+void NutBase::SetBolt(Bolt* value) {
+    bolt = engine::HandleOf(value);
+    if (value) value->SetNut(this);
+}
+
+bool NutBase::IsMatched() const {
+    const Bolt* b = bolt.Get();
+    return !b || b->Id() == id || id == RainbowId;
+}
+
+void NutBase::Init(int nutId, engine::Vector2 cell, int sortingLevel) {
+    id = nutId;
+    transform().SetLocalPosition({cell.x * Size, cell.y * Size, 0});
+    order = sortingLevel;
+    SetSortingOrder(sortingLevel);
+}
+
+void NutBase::SetSortingOrder(int o) {
+    nutOrder = LocalLayerAmount * o - 3;
+    shadowOrder = LocalLayerAmount * o - 4;
+    sortingOrder = nutOrder;
+}
+
+void NutBase::SetColor(engine::Color color) { displayColor = color; }
+
+void NutBase::EnableScrewing() {
+    if (myCollider) myCollider->SetEnabled(true);
+    if (Bolt* b = bolt.Get()) b->EnableScrewing();
+}
+
+void NutBase::DisableScrewing() {
+    if (myCollider) myCollider->SetEnabled(false);
+    if (Bolt* b = bolt.Get()) b->DisableScrewing();
+}
+
+void NutBase::Despawn() {
+    isDespawned = true;
+    if (Bolt* b = bolt.Get()) b->Despawn();
+    if (myCollider) {
+        myCollider->isTrigger = false;
+        myCollider->SetEnabled(true);
+    }
+    SetSortingOrder(order + 2);
+    engine::Random& random = engine::Random::Shared();
+    auto* body = gameObject()->AddComponent<engine::Rigidbody2D>();
+    body->mass = mass * random.Range(0.9f, 1.1f);
+    body->gravityScale = gravity * random.Range(0.9f, 1.1f);
+    const float s = random.Range(0, 2) == 0 ? -1.0f : 1.0f;
+    body->AddTorque(torque * random.Range(0.9f, 1.1f) * s);
+    const float r = random.Range(0.2f, 1.0f);
+    force *= random.Range(0.9f, 1.1f);
+    const engine::Vector3 p = transform().Position();
+    const engine::Vector2 from{explosionX * r * s, -10.0f};
+    engine::Vector2 dir{p.x - from.x, p.y - from.y};
+    const float len = dir.Magnitude();
+    dir = len > 1e-5f ? dir / len : engine::Vector2{};
+    body->AddForce(dir * force, engine::ForceMode2D::Impulse);
+    engine::Object::Destroy(gameObject(), 5.0f);
+}
+
+}  // namespace glasspin
