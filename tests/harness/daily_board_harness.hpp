@@ -104,7 +104,7 @@ public:
     DailyBoardHarness& operator=(const DailyBoardHarness&) = delete;
 
     static std::filesystem::path ContentDir() {
-        const char* dir = std::getenv("GLASSPIN_CONTENT_DIR");
+        const char* dir = std::getenv("GLASSPIN_CONTENT");
         if (dir && *dir) return dir;
 #ifdef GLASSPIN_CONTENT_DIR
         return GLASSPIN_CONTENT_DIR;  // when CTest lists the cases, before the test environment

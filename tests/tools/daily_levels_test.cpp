@@ -13,7 +13,7 @@ using daily_solver::LayerMove;
 using daily_solver::Slot;
 
 std::filesystem::path Content() {
-    const char* dir = std::getenv("GLASSPIN_CONTENT_DIR");
+    const char* dir = std::getenv("GLASSPIN_CONTENT");
     return dir ? dir : "content";
 }
 

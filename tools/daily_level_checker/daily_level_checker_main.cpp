@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     std::string contentDir;
-    if (const char* env = std::getenv("GLASSPIN_CONTENT_DIR"); env && *env) contentDir = env;
+    if (const char* env = std::getenv("GLASSPIN_CONTENT"); env && *env) contentDir = env;
     else contentDir = GLASSPIN_CONTENT_DIR;
     std::string file;
     CLI::App app{"Checks that daily-challenge levels are well formed and can be solved."};
