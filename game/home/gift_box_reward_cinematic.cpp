@@ -78,14 +78,14 @@ GiftBoxRewardCinematic* GiftBoxRewardCinematic::Build(engine::GameObject* /*pare
     engine::RectTransform* stage = UiFactory::CreateRect(root, "Stage", {1080, 1920});
     stage->Stretch();
     engine::RectTransform* box = UiFactory::CreateRect(stage->gameObject(), "GiftBox", {420, 420});
-    box->Place(Anchor::Center, {0, -520}, {420, 420});
+    box->Place(Anchor::Center, {0, -330}, {420, 420});
     auto* skeleton = box->gameObject()->AddComponent<engine::SkeletonAnimation>(show->giftBoxDataAsset);
     auto* drawn = box->gameObject()->AddComponent<engine::AnimGraphic>();
     drawn->ShowSkeleton(skeleton, {0.5f, 1.0f}, 1.4f);
     drawn->raycastTarget = false;
     show->giftBox = engine::HandleOf(skeleton);
     engine::RectTransform* point = UiFactory::CreateRect(stage->gameObject(), "GiftBoxPoint", {10, 10});
-    point->Place(Anchor::Center, {0, -420}, {10, 10});
+    point->Place(Anchor::Center, {0, -250}, {10, 10});
     show->giftBoxPoint = engine::HandleOf(point);
 
     engine::RectTransform* fan = UiFactory::CreateRect(stage->gameObject(), "Rewards", {1080, 1200});
@@ -96,7 +96,7 @@ GiftBoxRewardCinematic* GiftBoxRewardCinematic::Build(engine::GameObject* /*pare
         show->iconTransforms.push_back(s.icon);
     }
     engine::Text* tap = UiFactory::CreateTitle(stage->gameObject(), "Tap to claim", 64, {800, 100});
-    tap->rectTransform()->Place(Anchor::Center, {0, -820}, {800, 100});
+    tap->rectTransform()->Place(Anchor::Center, {0, -640}, {800, 100});
     tap->gameObject()->name = "TapToClaim";
     show->tapToClaimText = engine::HandleOf(tap);
     show->stage = engine::HandleOf(stage->gameObject());

@@ -24,9 +24,9 @@ namespace glasspin {
 class GiftBoxRewardCinematic : public RewardShowBase {
 public:
     int giftId = 0;
-    float radius = 430;
-    float angleStep = 32;
-    engine::Vector2 center{0, -120};
+    float radius = 420;
+    float angleStep = 30;
+    engine::Vector2 center{0, -200};
     engine::Handle<engine::CanvasGroup> backgroundCanvasGroup;
     engine::Handle<engine::Button> claimButton;
     engine::Handle<engine::SkeletonAnimation> giftBox;

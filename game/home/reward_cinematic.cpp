@@ -27,6 +27,7 @@ RewardCinematic* RewardCinematic::Build(engine::GameObject* /*parent*/, const Re
 
     engine::Image* backdrop = UiFactory::CreateImage(root, "Backdrop", engine::Color::Hex(0x120F33), {1080, 1920});
     backdrop->rectTransform()->Stretch();
+    backdrop->gameObject()->name = "RewardClaim";
     auto* claim = backdrop->gameObject()->AddComponent<engine::Button>();
     claim->pressedScale = 1.0f;
     const auto self = engine::HandleOf(show);
@@ -41,7 +42,7 @@ RewardCinematic* RewardCinematic::Build(engine::GameObject* /*parent*/, const Re
     for (const RewardSlot& s : show->slots) show->rewardTransforms.push_back(s.slot);
 
     engine::Text* tap = UiFactory::CreateTitle(root, "Tap to claim", 64, {800, 100});
-    tap->rectTransform()->Place(Anchor::Center, {0, -600}, {800, 100});
+    tap->rectTransform()->Place(Anchor::Center, {0, -560}, {800, 100});
     tap->gameObject()->name = "TapToClaim";
     show->tapToClaimText = engine::HandleOf(tap);
     tap->gameObject()->SetActive(false);

@@ -46,20 +46,20 @@ constexpr const char* kSprites[kRewardKindCount] = {"coin",           "heart",
 void RewardShowBase::BuildSlots(engine::GameObject* parent, engine::GameObject* particleLayer,
                                 const RewardTargets& targets) {
     using engine::UiFactory;
-    constexpr engine::Vector2 kSlot{240, 320};
+    constexpr engine::Vector2 kSlot{210, 320};
     for (int k = 0; k < kRewardKindCount; ++k) {
         const auto kind = static_cast<RewardKind>(k);
         engine::RectTransform* slot = UiFactory::CreateRect(parent, "Reward" + std::string(ToString(kind)), kSlot);
         // A soft light behind the icon, so rewards stand out of the dimmed screen.
         engine::Image* glow = UiFactory::CreateImage(slot->gameObject(), "Glow", engine::Color{1.0f, 0.9f, 0.55f, 0.22f},
-                                                     {220, 220});
+                                                     {200, 200});
         glow->shape = engine::ImageShape::Ellipse;
         glow->raycastTarget = false;
         engine::Image* icon = UiFactory::CreateSprite(slot->gameObject(), kSprites[k], {180, 180});
         icon->raycastTarget = false;
         icon->gameObject()->name = "Icon";
-        engine::Text* label = UiFactory::CreateTitle(slot->gameObject(), "", 64, {240, 76});
-        label->rectTransform()->Place(engine::Anchor::Center, {0, -122}, {240, 76});
+        engine::Text* label = UiFactory::CreateTitle(slot->gameObject(), "", 64, {210, 76});
+        label->rectTransform()->Place(engine::Anchor::Center, {0, -122}, {210, 76});
         label->gameObject()->name = "Amount";
         RewardSlot& s = slots[static_cast<std::size_t>(k)];
         s.slot = engine::HandleOf(slot);
