@@ -350,6 +350,53 @@ void ButtonProfile::OnClick() {
     UIManager::Ins()->OpenPopup(PopupId::Profile);
 }
 
+// ---- daily challenge ----
+
+bool ButtonDailyChallenge::HasNotification(const GameData& data, const GameConfig& config) {
+    const int n = static_cast<int>(data.dcCompletedDays.size());
+    int reached = -1;
+    for (std::size_t i = 0; i < config.dcRewards.size() && n >= config.dcRewards[i].winAmount; ++i)
+        reached = static_cast<int>(i);
+    return reached > data.dcRewardCollectedIndex || data.isDCFreeAvailable;
+}
+
+void ButtonDailyChallenge::Initialize() {
+    const GameData& data = gameData();
+    const GameConfig& config = gameConfig();
+    if (data.levelIndex < config.dcEnableLevel - 1) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (engine::GameObject* hand = tutorialHand.Get())
+        hand->SetActive(data.isFirstTimeOpenDC && data.levelIndex + 1 == config.dcEnableLevel);
+    UpdateNotification();
+}
+
+void ButtonDailyChallenge::UpdateNotification() {
+    if (engine::GameObject* dot = notification.Get()) dot->SetActive(HasNotification(gameData(), gameConfig()));
+}
+
+void ButtonDailyChallenge::OnClick() {
+    AudioManager::Ins()->PlaySound(SoundId::Click, 100);
+    GameData& data = gameData();
+    if (data.isFirstTimeOpenDC) {
+        data.isFirstTimeOpenDC = false;
+        if (engine::GameObject* hand = tutorialHand.Get()) hand->SetActive(false);
+    }
+    HomeHooks::Get().dailyChallenge->Open();
+    UpdateNotification();
+}
+
+// ---- tab bar ----
+
+void BottomBar::Start() {
+    const engine::RectTransform* canvas = canvasTransform.Get();
+    std::vector<engine::RectTransform*> buttons;
+    for (const auto& b : buttonTransforms)
+        if (b) buttons.push_back(b.Get());
+    if (canvas) LayoutBottomBar(canvas->Size().x, buttons);
+}
+
 // ---- form ----
 
 void FormHome::Start() {

@@ -187,6 +187,32 @@ protected:
     void Start() override;
 };
 
+// The daily-challenge entry: hidden below its unlock level, the tutorial hand on the unlock
+// level itself, a dot while a reached reward tier waits or the free play is there. What it
+// opens comes from its home hook.
+class ButtonDailyChallenge : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> tutorialHand;
+    engine::Handle<engine::GameObject> notification;
+
+    // Run once when the button is made.
+    void Initialize();
+    void UpdateNotification();
+    void OnClick();
+    // Whether the dot shows for this record and reward track.
+    static bool HasNotification(const struct GameData& data, const class GameConfig& config);
+};
+
+// Splits the tab bar in thirds on canvases wider than the reference, when it starts.
+class BottomBar : public engine::Component {
+public:
+    engine::Handle<engine::RectTransform> canvasTransform;
+    std::vector<engine::Handle<engine::RectTransform>> buttonTransforms;
+
+protected:
+    void Start() override;
+};
+
 class FormHome : public Singleton<FormHome> {
 public:
     engine::Handle<glasspin::RewardCinematic> rewardCinematic;

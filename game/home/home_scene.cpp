@@ -217,30 +217,50 @@ HomePage BuildHomePage(engine::GameObject* page, engine::GameObject* screen) {
 
     // The side entries: the climb-labelled button, and the daily modes once they are in the game.
     engine::Button* climb = RoundButton(page, "ButtonTreasureClimb", "chest_3", "Climb", Palette::ScrewOrange,
-                                        {-110, 1300}, Anchor::BottomRight);
+                                        {-40, 1300}, Anchor::BottomRight);
     climb->onClick.AddListener([] {
         AudioManager::Ins()->PlaySound(SoundId::Click, 100);
         UIManager::Ins()->OpenPopup(PopupId::Profile);
     });
     HomeHooks& hooks = HomeHooks::Get();
+    float y = 1300;
+    if (hooks.dailyChallenge->IsAvailable()) {
+        engine::Button* b = RoundButton(page, "ButtonDailyChallenge", "chest_5", "Daily", Palette::ScrewBlue, {40, y},
+                                        Anchor::BottomLeft);
+        auto* dc = b->gameObject()->AddComponent<ButtonDailyChallenge>();
+        engine::Image* dot = UiFactory::CreateImage(b->gameObject(), "Notification", Palette::ScrewRed, {44, 44});
+        dot->shape = engine::ImageShape::Ellipse;
+        dot->outlineWidth = 5;
+        dot->outlineColor = Color::White();
+        dot->raycastTarget = false;
+        dot->rectTransform()->Place(Anchor::TopRight, {0, 0}, {44, 44});
+        engine::Image* hand = UiFactory::CreateSprite(b->gameObject(), "play", {90, 90});
+        hand->rectTransform()->Place(Anchor::Right, {80, 0}, {90, 90});
+        hand->transform().SetLocalEulerAngles({0, 0, 180});
+        hand->raycastTarget = false;
+        hand->gameObject()->name = "TutorialHand";
+        dc->notification = engine::HandleOf(dot->gameObject());
+        dc->tutorialHand = engine::HandleOf(hand->gameObject());
+        Bind(b, dc, [](ButtonDailyChallenge* d) { d->OnClick(); });
+        dc->Initialize();
+        y -= 250;
+    }
     const struct {
         const char* name;
         const char* sprite;
         const char* caption;
         Color color;
         HomeEntryHook* hook;
-    } entries[] = {{"ButtonDailyChallenge", "chest_5", "Daily", Palette::ScrewBlue, hooks.dailyChallenge.get()},
-                   {"ButtonDailyBonus", "gift", "Bonus", Palette::ScrewPink, hooks.dailyBonus.get()},
+    } entries[] = {{"ButtonDailyBonus", "gift", "Bonus", Palette::ScrewPink, hooks.dailyBonus.get()},
                    {"ButtonSpin", "star", "Spin", Palette::ScrewPurple, hooks.spin.get()}};
-    float y = 1300;
     for (const auto& e : entries) {
         if (!e.hook->IsAvailable()) continue;
-        engine::Button* b = RoundButton(page, e.name, e.sprite, e.caption, e.color, {110, y}, Anchor::BottomLeft);
+        engine::Button* b = RoundButton(page, e.name, e.sprite, e.caption, e.color, {40, y}, Anchor::BottomLeft);
         b->onClick.AddListener([hook = e.hook] {
             AudioManager::Ins()->PlaySound(SoundId::Click, 100);
             hook->Open();
         });
-        y -= 230;
+        y -= 250;
     }
     (void)screen;
     return out;
@@ -378,6 +398,10 @@ void BuildHomeScene() {
     bar->rectTransform()->SetSizeDelta({0, kTabHeight});
     bar->SetGradient(Color::Hex(0x2F2870), Color::Hex(0x1F1A52));
     std::vector<PanelButton*> tabs = BuildTabBar(bar->gameObject(), swipe);
+    auto* bottomBar = bar->gameObject()->AddComponent<BottomBar>();
+    bottomBar->canvasTransform = engine::HandleOf(root->GetComponent<engine::RectTransform>());
+    for (PanelButton* t : tabs)
+        bottomBar->buttonTransforms.push_back(engine::HandleOf(t->GetComponent<engine::RectTransform>()));
     for (PanelButton* t : tabs) swipe->panelButtons.push_back(engine::HandleOf(t));
     form->panelSwipe = engine::HandleOf(swipe);
     form->bottomBarTransform = engine::HandleOf(bar->rectTransform());

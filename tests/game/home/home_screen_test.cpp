@@ -529,5 +529,71 @@ TEST(ProfileNameTest, CleanNameTable) {
     for (auto [typed, saved] : cases) EXPECT_EQ(PopupProfile::CleanName(typed), saved) << typed;
 }
 
+// ---- daily-challenge entry ----
+
+struct AvailableEntry : HomeEntryHook {
+    int opened = 0;
+    bool IsAvailable() override { return true; }
+    void Open() override { ++opened; }
+};
+
+TEST_F(HomeScreenTest, DailyChallengeEntryUnlockHandAndDot) {
+    struct Case {
+        int levelIndex;
+        bool shown;
+        bool hand;
+    };
+    // Unlocked by level 8 (index 7).
+    for (Case c : {Case{6, false, false}, Case{7, true, true}, Case{8, true, false}}) {
+        SCOPED_TRACE(c.levelIndex);
+        TearDown();
+        SetUp();
+        auto entry = std::make_shared<AvailableEntry>();
+        HomeHooks::Get().dailyChallenge = entry;
+        EnterHome(Record(c.levelIndex));
+        engine::GameObject* button = world->Find("ButtonDailyChallenge");
+        EXPECT_EQ(button != nullptr, c.shown);
+        if (!button) continue;
+        auto* dc = button->GetComponent<ButtonDailyChallenge>();
+        EXPECT_EQ(dc->tutorialHand->ActiveSelf(), c.hand);
+        EXPECT_TRUE(dc->notification->ActiveSelf()) << "the free play is there";
+        dc->OnClick();
+        EXPECT_EQ(entry->opened, 1);
+        EXPECT_FALSE(dc->tutorialHand->ActiveSelf());
+        EXPECT_FALSE(Data().isFirstTimeOpenDC);
+    }
+    struct DotCase {
+        int completed;
+        int collected;
+        bool free;
+        bool dot;
+    };
+    const GameConfig& config = GameManager::Ins()->Config();
+    for (DotCase c : {DotCase{0, -1, false, false}, DotCase{3, -1, false, true}, DotCase{3, 0, false, false},
+                      DotCase{7, 0, false, true}, DotCase{0, -1, true, true}}) {
+        GameData d;
+        d.dcCompletedDays.assign(static_cast<std::size_t>(c.completed), 1);
+        d.dcRewardCollectedIndex = c.collected;
+        d.isDCFreeAvailable = c.free;
+        EXPECT_EQ(ButtonDailyChallenge::HasNotification(d, config), c.dot) << c.completed << " " << c.collected;
+    }
+}
+
+TEST_F(HomeScreenTest, ASavedPageIndexOutOfRangeIsClamped) {
+    world->RegisterScene("Bare", [] {});
+    world->LoadScene("Bare");
+    engine::GameObject* canvas = engine::UiFactory::CreateCanvas("C")->gameObject();
+    engine::RectTransform* strip = engine::UiFactory::CreateRect(canvas, "Strip", {1080, 1920});
+    auto* swipe = canvas->AddComponent<PanelSwipe>();
+    swipe->myTransform = engine::HandleOf(strip);
+    for (int k = 0; k < 5; ++k)
+        swipe->panels.push_back(engine::HandleOf(engine::UiFactory::CreateRect(strip->gameObject(), "P")->gameObject()));
+    swipe->startIndex = 7;
+    driver->RunFrames(1);
+    EXPECT_EQ(swipe->currentIndex, 2);
+    EXPECT_TRUE(swipe->panels[3]->ActiveSelf());
+    EXPECT_FALSE(swipe->panels[2]->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace glasspin::testing
