@@ -218,6 +218,9 @@ engine::Routine GiftBoxRewardCinematic::FanRoutine(GiftBoxRewardCinematic* self,
         if (slot)
             engine::UiTween::AnchorPos(slot, FanPosition(i, n, self->radius, self->angleStep, self->center), duration);
         if (icon) engine::Tween::Scale(icon->transform(), 1.0f, duration);
+        // The amount comes out of the box with its icon.
+        if (k < self->slots.size())
+            if (engine::Text* label = self->slots[k].amountTmp.Get()) engine::UiTween::Fade(label, 1.0f, duration);
         if (i + 1 < n) co_await engine::Seconds(interval);
     }
 }
@@ -250,6 +253,8 @@ engine::Routine GiftBoxRewardCinematic::ShowRoutine(GiftBoxRewardCinematic* self
     if (engine::RectTransform* point = self->giftBoxPoint.Get()) from = point->AnchoredPosition();
     for (std::size_t i = 0; i < self->iconTransforms.size(); ++i) {
         if (engine::RectTransform* icon = self->iconTransforms[i].Get()) icon->transform().SetLocalScale({0, 0, 1});
+        if (i < self->slots.size())
+            if (engine::Text* label = self->slots[i].amountTmp.Get()) label->color.a = 0;
         if (i < self->rewardTransforms.size())
             if (engine::RectTransform* slot = self->rewardTransforms[i].Get()) slot->SetAnchoredPosition(from);
     }

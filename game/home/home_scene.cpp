@@ -39,6 +39,7 @@ using engine::UiFactory;
 using engine::Vector2;
 
 constexpr float kPage = 1080;
+constexpr float kPathWidth = 600;
 constexpr float kTabHeight = 180;
 constexpr Vector2 kCounterSize{330, 96};
 
@@ -173,15 +174,16 @@ struct HomePage {
 HomePage BuildHomePage(engine::GameObject* page, engine::GameObject* screen) {
     HomePage out;
     // The path's window, between the counters and the Play button.
-    engine::RectTransform* view = UiFactory::CreateRect(page, "LevelPath", {kPage, 1000});
-    view->Place(Anchor::Bottom, {0, 640}, {kPage, 1000});
+    // Narrower than the page, so the side entries stand beside it, not on it.
+    engine::RectTransform* view = UiFactory::CreateRect(page, "LevelPath", {kPathWidth, 1000});
+    view->Place(Anchor::Bottom, {0, 640}, {kPathWidth, 1000});
     view->SetPivot({0.5f, 0.0f});
     view->SetAnchoredPosition({0, 640});
     view->gameObject()->AddComponent<engine::RectMask>();
-    engine::RectTransform* content = UiFactory::CreateRect(view->gameObject(), "Content", {kPage, 100});
+    engine::RectTransform* content = UiFactory::CreateRect(view->gameObject(), "Content", {kPathWidth, 100});
     content->SetAnchors({0.5f, 0}, {0.5f, 0});
     content->SetPivot({0.5f, 0});
-    content->SetSizeDelta({kPage, 100});
+    content->SetSizeDelta({kPathWidth, 100});
     auto* path = page->AddComponent<LevelProgress>();
     path->content = engine::HandleOf(content);
     // Stretch the content to the view's width: the milestones stand on its centre line.

@@ -46,7 +46,7 @@ constexpr const char* kSprites[kRewardKindCount] = {"coin",           "heart",
 void RewardShowBase::BuildSlots(engine::GameObject* parent, engine::GameObject* particleLayer,
                                 const RewardTargets& targets) {
     using engine::UiFactory;
-    constexpr engine::Vector2 kSlot{210, 320};
+    constexpr engine::Vector2 kSlot{210, 340};
     for (int k = 0; k < kRewardKindCount; ++k) {
         const auto kind = static_cast<RewardKind>(k);
         engine::RectTransform* slot = UiFactory::CreateRect(parent, "Reward" + std::string(ToString(kind)), kSlot);
@@ -59,7 +59,7 @@ void RewardShowBase::BuildSlots(engine::GameObject* parent, engine::GameObject* 
         icon->raycastTarget = false;
         icon->gameObject()->name = "Icon";
         engine::Text* label = UiFactory::CreateTitle(slot->gameObject(), "", 64, {210, 76});
-        label->rectTransform()->Place(engine::Anchor::Center, {0, -122}, {210, 76});
+        label->rectTransform()->Place(engine::Anchor::Center, {0, -130}, {210, 76});
         label->gameObject()->name = "Amount";
         RewardSlot& s = slots[static_cast<std::size_t>(k)];
         s.slot = engine::HandleOf(slot);

@@ -92,8 +92,12 @@ TEST_F(HomeFlowTest, AChestWinOpensTheChestThenStepsThePathThenPlayLeadsToTheGam
     // Marked as paid, and saved so, before anything of it is credited.
     EXPECT_EQ(DataManager::Ins()->gameData.levelChestPaidLevel, 11);
     EXPECT_EQ(DataManager::Ins()->gameData.levelChestOwed.size(), 2u);
-    ASSERT_TRUE(ClaimGift(game));
+    game.RunSeconds(0.9);
+    Shot(game, "home_chest_opening");
+    ASSERT_TRUE(game.RunUntil([&] { return gift->claimButton->interactable; }, 120 * 5));
+    game.RunSeconds(0.5);
     Shot(game, "home_chest_claim");
+    ASSERT_TRUE(ClaimGift(game));
     EXPECT_FALSE(path->IsNextLevelAnimationComplete());
     ASSERT_TRUE(game.RunUntil([&] { return gift->IsComplete() && !gift->IsShowing(); }, 120 * 10));
     const GameData& d = DataManager::Ins()->gameData;
