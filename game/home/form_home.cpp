@@ -399,12 +399,8 @@ void BottomBar::Start() {
 
 // ---- form ----
 
-void FormHome::Start() {
-    UpdatePostionWithBanner();
-    const auto self = engine::HandleOf(this);
-    // Nothing sets the flag during a home visit yet; the inset follows it at every start.
-    (void)self;
-}
+// Nothing changes the remove-ads flag during a home visit: the inset follows it at every start.
+void FormHome::Start() { UpdatePostionWithBanner(); }
 
 void FormHome::UpdatePostionWithBanner() {
     const bool removed = gameData().isRemoveAdsPurchased;

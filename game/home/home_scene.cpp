@@ -171,7 +171,7 @@ struct HomePage {
     CustomScroll* scroll = nullptr;
 };
 
-HomePage BuildHomePage(engine::GameObject* page, engine::GameObject* screen) {
+HomePage BuildHomePage(engine::GameObject* page) {
     HomePage out;
     // The path's window, between the counters and the Play button.
     // Narrower than the page, so the side entries stand beside it, not on it.
@@ -264,7 +264,6 @@ HomePage BuildHomePage(engine::GameObject* page, engine::GameObject* screen) {
         });
         y -= 250;
     }
-    (void)screen;
     return out;
 }
 
@@ -343,7 +342,7 @@ void BuildHomeScene() {
     }
     strip->SetAnchoredPosition({-kPage * static_cast<float>(swipe->startIndex), 0});
     BuildBoostersPage(panels[1]);
-    HomePage home = BuildHomePage(panels[2], root);
+    HomePage home = BuildHomePage(panels[2]);
     BuildProfilePage(panels[3]);
 
     relay->onBeginDrag.Add([s = engine::HandleOf(swipe), c = engine::HandleOf(home.scroll)] {

@@ -166,7 +166,7 @@ TEST_F(HomeFlowTest, AKillAtAnyFrameOfTheChestShowPaysTheChestExactlyOnce) {
     }
 }
 
-TEST_F(HomeFlowTest, PagesSwipeByTabsAndDragsAndEveryScreenShows) {
+TEST_F(HomeFlowTest, TheTabsChangePagesAndSettingsProfileAndTheShowWorkByTaps) {
     GameData record;
     record.levelIndex = 30;
     record.coinAmount = 1234;
