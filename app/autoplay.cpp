@@ -320,7 +320,18 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
             co_await CloseAd();
             continue;
         }
-        if (!SceneShown() || AnyPopupOpen()) continue;
+        if (!SceneShown()) continue;
+        // A reward show over the home (the level chest after a win) is claimed first.
+        bool claimed = false;
+        for (const char* claim : {"GiftBoxClaim", "RewardClaim"}) {
+            engine::GameObject* show = engine::Engine::Current().Find(claim);
+            const engine::Button* button = show ? show->GetComponent<engine::Button>() : nullptr;
+            if (!button || !show->ActiveInHierarchy() || !button->IsInteractable()) continue;
+            co_await PressButton(self, scene, engine::HandleOf(show));
+            claimed = true;
+            break;
+        }
+        if (claimed || AnyPopupOpen()) continue;
         engine::GameObject* play = engine::Engine::Current().Find("ButtonPlay");
         if (!play) continue;
         // Pressed again a moment later if the game did not start (no life left yet).

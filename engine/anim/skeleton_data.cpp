@@ -20,6 +20,20 @@ int SkeletonData::FindPart(std::string_view name) const { return IndexByName(par
 int SkeletonData::FindAnimation(std::string_view name) const { return IndexByName(animations_, name); }
 int SkeletonData::FindSkin(std::string_view name) const { return IndexByName(skins_, name); }
 
+std::shared_ptr<const SkeletonData> SkeletonData::Renamed(const SkeletonData& base, std::string name,
+                                                          std::span<const Rename> skins,
+                                                          std::span<const Rename> animations) {
+    auto copy = std::make_shared<SkeletonData>(base);
+    copy->name_ = std::move(name);
+    for (const Rename& r : skins)
+        for (SkeletonSkin& skin : copy->skins_)
+            if (skin.name == r.first) skin.name = std::string(r.second);
+    for (const Rename& r : animations)
+        for (SkeletonAnimationData& animation : copy->animations_)
+            if (animation.name == r.first) animation.name = std::string(r.second);
+    return copy;
+}
+
 const SkeletonAnimationData* SkeletonData::Animation(std::string_view name) const {
     const int i = FindAnimation(name);
     return i < 0 ? nullptr : &animations_[static_cast<std::size_t>(i)];

@@ -16,6 +16,8 @@
 //       .Build();
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +111,13 @@ public:
     int FindAnimation(std::string_view name) const;
     int FindSkin(std::string_view name) const;
     const SkeletonAnimationData* Animation(std::string_view name) const;
+
+    // A copy of `base` whose skins and animations answer to other names, given as (old, new)
+    // pairs; names not listed keep theirs. For content that expects its own names on stock art.
+    using Rename = std::pair<std::string_view, std::string_view>;
+    static std::shared_ptr<const SkeletonData> Renamed(const SkeletonData& base, std::string name,
+                                                       std::span<const Rename> skins,
+                                                       std::span<const Rename> animations);
 
 private:
     std::string name_;

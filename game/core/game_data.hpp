@@ -8,6 +8,7 @@
 
 #include "engine/core/datetime.hpp"
 #include "game/core/date_time_utils.hpp"
+#include "game/core/reward_configs.hpp"
 #include "game/core/serialized_dictionary.hpp"
 
 namespace glasspin {
@@ -119,6 +120,11 @@ struct GameData {
     int scScrewCollecting = 0;
     int scScrewCollected = 0;
     std::string scResetTime = OriginalTimeText();
+    // The level chest: the won level whose chest has been taken (marked before any of it is
+    // credited), and what of it is still to be credited. A run killed during its show finds
+    // the rest here; a credited reward leaves the list in the same frame.
+    int levelChestPaidLevel = -1;
+    std::vector<LCRewardConfig> levelChestOwed;
 
     // Date accessors: reading parses the saved text (an empty or unreadable one reads as
     // 2024-03-19 and is repaired to that date's text); writing stores the date's saved text.
@@ -212,6 +218,8 @@ struct GameData {
         v("scScrewCollecting", scScrewCollecting);
         v("scScrewCollected", scScrewCollected);
         v("scResetTime", scResetTime);
+        v("levelChestPaidLevel", levelChestPaidLevel);
+        v("levelChestOwed", levelChestOwed);
     }
 };
 

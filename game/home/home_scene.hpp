@@ -1,9 +1,8 @@
 #pragma once
-// The home scene, reached from the start-up once the player is past the first levels and from
-// the game when a level ends. For now a minimal home screen: the title, the coin and lives
-// counters, the level to play next and the Play button.
-//
-// Its entry opens the curtain the switch left closed and brings back the home music.
+// The home scene, reached from the start-up once the player is past the first levels, from the
+// game when a level ends and from the daily challenge. Built in code: the counters, the three
+// swiped pages (boosters, home with the level path and Play, profile) with their tab bar, the
+// two reward shows, and the start sequence that plays what the last level left behind.
 #include <string>
 #include <string_view>
 
@@ -17,18 +16,14 @@ namespace glasspin {
 
 class HomeScene : public FormBase {
 public:
-    // Shown instead of starting a level when no life is left.
+    // Shown instead of starting a level when no life is left, until the more-lives popup exists.
     static constexpr std::string_view NoLivesText = "No lives left. Wait for the next life to play.";
 
     // "Level 11" for the 0-based level index 10.
     static std::string LevelText(int levelIndex);
 
-    // The click sound, then the game scene; with no life left, the more-lives popup instead (a
-    // notice until that popup exists).
+    // What the Play button does.
     void OnClickPlay();
-
-protected:
-    void Start() override;
 };
 
 // "Home", built in code when it loads.

@@ -94,5 +94,45 @@ TEST(AutoplayTest, TheBotWinsANewPlayersFirstTwoLevelsAndClaimsThem) {
     EXPECT_EQ(LevelEvents(data.path / "analytics.jsonl"), expected);
 }
 
+bool HomeIdle() {
+    return SceneLoader::HasInstance() && SceneLoader::Ins()->CurrentSceneId() == SceneId::Home &&
+           !SceneLoader::Ins()->IsLoading();
+}
+
+// From the back-home level on a win leads home: the bot claims the level chest there, waits out
+// the path's step and presses Play, and the next level starts.
+TEST(AutoplayTest, TheBotGoesThroughTheHomeAndItsChestBackIntoTheGame) {
+    test_support::TempFolder data("glasspin_autoplay_home");
+    {
+        GameData record;
+        record.levelIndex = 11;  // level 12, a hard level with a chest
+        record.coinAmount = 500;
+        record.extraHoleAmount = 3;
+        record.isFirstAppOpen = false;
+        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
+        ASSERT_TRUE(opened.store);
+        opened.store->SetString(DataManager::Key, record.ToJson());
+        ASSERT_TRUE(opened.store->Save());
+    }
+    GameHarness game({data.path});
+    game.Boot();
+    AutoplayBot* bot = AutoplayBot::Create();
+    const engine::Handle<AutoplayBot> watched = engine::HandleOf(bot);
+    ASSERT_TRUE(game.RunUntil([] { return HomeIdle(); }, 120 * 30));
+    ASSERT_TRUE(game.RunUntil([] { return InGameScene(); }, 120 * 60));
+    ASSERT_TRUE(game.RunUntil([] { return DataManager::Ins()->gameData.levelIndex == 12; }, 120 * 60 * 4));
+    ASSERT_TRUE(game.RunUntil([] { return HomeIdle(); }, 120 * 30));
+    // Home: the chest is claimed, the path steps, then Play leads into level 13.
+    ASSERT_TRUE(game.RunUntil([] { return InGameScene(); }, 120 * 60));
+    const GameData& d = DataManager::Ins()->gameData;
+    EXPECT_EQ(d.levelIndex, 12);
+    EXPECT_EQ(d.levelChestPaidLevel, 11);
+    EXPECT_TRUE(d.levelChestOwed.empty());
+    EXPECT_EQ(d.extraHoleAmount, 4);
+    EXPECT_FALSE(d.isNewLevelAnimation);
+    EXPECT_GE(d.coinAmount, 500 + 50);
+    ASSERT_TRUE(watched);
+}
+
 }  // namespace
 }  // namespace glasspin

@@ -22,6 +22,9 @@ struct HarnessOptions {
     std::string ads = "on";
     // Empty: the content root the game itself would choose.
     std::filesystem::path contentDir{};
+    // The headless screen in pixels.
+    int width = 540;
+    int height = 960;
 };
 
 class GameHarness {

@@ -13,6 +13,7 @@
 #include "game/core/notice_toast.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/core/scene_transition.hpp"
+#include "game/core/ui_manager.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/home/home_scene.hpp"
 #include "tests/game/core/captured_log.hpp"
@@ -39,11 +40,12 @@ void StoreRecord(const std::filesystem::path& dataDir, int coins, int lives) {
     ASSERT_TRUE(opened.store->Save());
 }
 
-// In the home scene with the curtain open again.
+// In the home scene with the curtain open again and the start sequence's blocker down.
 bool HomeShown(GameHarness& game) {
     if (game.World().ActiveScene().Name() != "Home" || !SceneLoader::HasInstance()) return false;
     const glasspin::SceneTransition* curtain = SceneLoader::Ins()->transition;
-    return curtain && !curtain->animatedObject->ActiveSelf();
+    if (!curtain || curtain->animatedObject->ActiveSelf()) return false;
+    return glasspin::UIManager::HasInstance() && !glasspin::UIManager::Ins()->IsBlocking();
 }
 
 std::string CoinText(GameHarness& game) {

@@ -350,6 +350,7 @@ TEST_F(PopupWinTest, AQuitOrAPauseThenAKillKeepsTheWinPaidOnceAndTheLevelRaisedO
         EXPECT_EQ(saved.coinAmount, 100 + paid);
         EXPECT_EQ(saved.wslWinAmount, 1) << "the streak step counts once";
         EXPECT_EQ(saved.scScrewCollecting, 21) << "the screws count once";
+        EXPECT_TRUE(saved.isNewLevelAnimation) << "the home still plays the won level's chest and step";
     }
 }
 

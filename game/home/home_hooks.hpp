@@ -1,0 +1,79 @@
+#pragma once
+// Where the live events and the daily modes plug into the home scene. Each is a small interface
+// whose default does what the home needs while the feature is not in the game; a feature swaps
+// its default for the real thing (and tests for recording fakes):
+//
+//     HomeHooks::Get().climb = std::make_shared<MountainClimbHook>();
+//
+// The defaults: no screw-collection count, no streak to count or claim, the climb check only
+// lowers the input blocker that the start sequence raised for it, the pass widget has no points
+// to apply, and the daily-challenge, daily-bonus and spin entries stay hidden.
+#include <memory>
+
+namespace glasspin {
+
+class GiftBoxRewardCinematic;
+
+struct ScrewCollectionHook {
+    virtual ~ScrewCollectionHook() = default;
+    // The weekly reset and the button's display.
+    virtual void Init() {}
+    virtual bool CanCollect() { return false; }
+    virtual void StartCollect() {}
+    virtual bool IsCollectComplete() { return true; }
+};
+
+struct WinStreakHook {
+    virtual ~WinStreakHook() = default;
+    virtual bool CanClaimReward() { return false; }
+    virtual void NextStreakAnimation() {}
+    virtual bool IsNextStreakAnimationComplete() { return true; }
+    // Opens the ladder popup, which grants its chest through `show`.
+    virtual void OpenRewardPopup(GiftBoxRewardCinematic* /*show*/) {}
+    virtual bool IsRewardPopupOpen() { return false; }
+};
+
+struct ClimbHook {
+    virtual ~ClimbHook() = default;
+    // The climb's check at the end of the start sequence; it lowers the input blocker when done.
+    virtual void CheckEvent();
+};
+
+struct BattlePassHook {
+    virtual ~BattlePassHook() = default;
+    // The pass widget applies its waiting points after the path's step.
+    virtual void CheckPoint() {}
+};
+
+// A home entry that opens its own screen: the daily challenge, the daily bonus, the spin wheel.
+struct HomeEntryHook {
+    virtual ~HomeEntryHook() = default;
+    virtual bool IsAvailable() { return false; }
+    virtual bool HasNotification() { return false; }
+    virtual void Open() {}
+};
+
+// What Play does without a life: the more-lives popup once its mode provides it, a short notice
+// until then.
+struct OutOfLivesHook {
+    virtual ~OutOfLivesHook() = default;
+    virtual void Open();
+};
+
+struct HomeHooks {
+    std::shared_ptr<ScrewCollectionHook> screwCollection = std::make_shared<ScrewCollectionHook>();
+    std::shared_ptr<WinStreakHook> winStreak = std::make_shared<WinStreakHook>();
+    std::shared_ptr<ClimbHook> climb = std::make_shared<ClimbHook>();
+    std::shared_ptr<BattlePassHook> battlePass = std::make_shared<BattlePassHook>();
+    std::shared_ptr<HomeEntryHook> dailyChallenge = std::make_shared<HomeEntryHook>();
+    std::shared_ptr<HomeEntryHook> dailyBonus = std::make_shared<HomeEntryHook>();
+    std::shared_ptr<HomeEntryHook> spin = std::make_shared<HomeEntryHook>();
+    std::shared_ptr<OutOfLivesHook> outOfLives = std::make_shared<OutOfLivesHook>();
+
+    // The hooks the home scene uses; lives for the whole run.
+    static HomeHooks& Get();
+    // Back to every default.
+    static void Reset();
+};
+
+}  // namespace glasspin

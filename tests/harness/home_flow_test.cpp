@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/storage/key_value_store.hpp"
+#include "engine/storage/player_prefs.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/core/data_manager.hpp"
+#include "game/core/game_data.hpp"
+#include "game/core/life_manager.hpp"
+#include "game/core/popup_id.hpp"
+#include "game/core/scene_loader.hpp"
+#include "game/core/scene_transition.hpp"
+#include "game/core/ui_manager.hpp"
+#include "game/home/form_home.hpp"
+#include "game/home/gift_box_reward_cinematic.hpp"
+#include "game/home/home_bootstrapper.hpp"
+#include "game/home/level_progress.hpp"
+#include "game/home/reward_cinematic.hpp"
+#include "tests/harness/game_harness.hpp"
+
+using glasspin::DataManager;
+using glasspin::GameData;
+using glasspin::harness::GameHarness;
+
+namespace {
+
+const engine::DateTime kStart{2026, 1, 5, 10, 0, 0};
+
+void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
+    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
+    ASSERT_TRUE(opened.store);
+    opened.store->SetString(DataManager::Key, json);
+    ASSERT_TRUE(opened.store->Save());
+}
+
+// Level 12 (index 11) has just been won: it carries the first chest set, 50 coins and an extra hole.
+GameData ChestWin() {
+    GameData record;
+    record.levelIndex = 12;
+    record.isNewLevelAnimation = true;
+    record.coinAmount = 100;
+    record.extraHoleAmount = 1;
+    record.lifeAmount = 5;
+    return record;
+}
+
+template <class T>
+T* Find(GameHarness& game) {
+    return game.World().FindObjectOfType<T>();
+}
+
+bool CurtainOpen(GameHarness& game) {
+    if (game.World().ActiveScene().Name() != "Home" || !glasspin::SceneLoader::HasInstance()) return false;
+    const glasspin::SceneTransition* curtain = glasspin::SceneLoader::Ins()->transition;
+    return curtain && !curtain->animatedObject->ActiveSelf();
+}
+
+// Taps the gift box's claim once it takes taps.
+bool ClaimGift(GameHarness& game) {
+    auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
+    if (!gift) return false;
+    if (!game.RunUntil([&] { return gift->claimButton && gift->claimButton->interactable; }, 120 * 10)) return false;
+    return game.TapObject("GiftBoxClaim");
+}
+
+// Writes a PNG when GLASSPIN_SHOTS names a folder, to look at the screens.
+void Shot(GameHarness& game, const std::string& name) {
+    const char* dir = std::getenv("GLASSPIN_SHOTS");
+    if (dir && *dir) game.Screenshot(std::filesystem::path(dir) / (name + ".png"));
+}
+
+class HomeFlowTest : public ::testing::Test {
+protected:
+    test_support::TempFolder data{"glasspin_home_flow"};
+};
+
+TEST_F(HomeFlowTest, AChestWinOpensTheChestThenStepsThePathThenPlayLeadsToTheGame) {
+    StoreText(data.path, ChestWin().ToJson());
+    GameHarness game({data.path, kStart});
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
+    auto* path = Find<glasspin::LevelProgress>(game);
+    auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
+    ASSERT_NE(path, nullptr);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(path->CurrentIndex(), 11);
+    ASSERT_TRUE(game.RunUntil([&] { return gift->IsShowing(); }, 120));
+    // Marked as paid, and saved so, before anything of it is credited.
+    EXPECT_EQ(DataManager::Ins()->gameData.levelChestPaidLevel, 11);
+    EXPECT_EQ(DataManager::Ins()->gameData.levelChestOwed.size(), 2u);
+    game.RunSeconds(0.9);
+    Shot(game, "home_chest_opening");
+    ASSERT_TRUE(game.RunUntil([&] { return gift->claimButton->interactable; }, 120 * 5));
+    game.RunSeconds(0.5);
+    Shot(game, "home_chest_claim");
+    ASSERT_TRUE(ClaimGift(game));
+    EXPECT_FALSE(path->IsNextLevelAnimationComplete());
+    ASSERT_TRUE(game.RunUntil([&] { return gift->IsComplete() && !gift->IsShowing(); }, 120 * 10));
+    const GameData& d = DataManager::Ins()->gameData;
+    EXPECT_EQ(d.coinAmount, 150);
+    EXPECT_EQ(d.extraHoleAmount, 2);
+    EXPECT_TRUE(d.levelChestOwed.empty());
+    // The path moves only after the chest: taps are blocked through its 3 s.
+    game.RunFrames(3);
+    EXPECT_TRUE(glasspin::UIManager::Ins()->IsBlocking());
+    game.RunSeconds(1.5);
+    Shot(game, "home_path_step");
+    ASSERT_TRUE(game.RunUntil([&] { return path->IsNextLevelAnimationComplete(); }, 120 * 5));
+    EXPECT_FALSE(d.isNewLevelAnimation);
+    auto* entry = Find<glasspin::HomeBootstrapper>(game);
+    ASSERT_TRUE(game.RunUntil([&] { return entry->IsDone(); }, 120 * 3));
+    EXPECT_EQ(glasspin::UIManager::Ins()->BlockCount(), 0);
+    glasspin::LevelMilestoneBase* reached = path->MilestoneOf(12);
+    ASSERT_NE(reached, nullptr);
+    EXPECT_NEAR(reached->milestoneTransform->transform().LocalScale().x, reached->highlightScale, 1e-3);
+    Shot(game, "home_page");
+
+    ASSERT_TRUE(game.TapObject("ButtonPlay"));
+    EXPECT_TRUE(game.RunUntil([&] { return game.World().ActiveScene().Name() == "Game"; }, 120 * 5));
+}
+
+TEST_F(HomeFlowTest, AKillAtAnyFrameOfTheChestShowPaysTheChestExactlyOnce) {
+    StoreText(data.path, ChestWin().ToJson());
+    std::vector<std::string> states;
+    {
+        GameHarness game({data.path, kStart});
+        game.Boot();
+        ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
+        auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
+        auto* path = Find<glasspin::LevelProgress>(game);
+        std::set<std::string> seen;
+        bool claimed = false;
+        // What a kill leaves is what was saved last: record it at every frame of the show.
+        for (int frame = 0; frame < 120 * 12 && !path->IsNextLevelAnimationComplete(); ++frame) {
+            const std::string saved = engine::PlayerPrefs::GetString(DataManager::Key);
+            if (seen.insert(saved).second) states.push_back(saved);
+            if (!claimed && gift->claimButton->interactable) claimed = game.TapObject("GiftBoxClaim");
+            game.RunFrames(1);
+        }
+        ASSERT_TRUE(claimed);
+    }
+    ASSERT_GE(states.size(), 3u) << "the mark, each credit";
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE("saved state " + std::to_string(i));
+        test_support::TempFolder again{"glasspin_home_kill"};
+        StoreText(again.path, states[i]);
+        GameHarness game({again.path, kStart});
+        game.Boot();
+        ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
+        auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
+        auto* entry = Find<glasspin::HomeBootstrapper>(game);
+        for (int frame = 0; frame < 120 * 20 && !entry->IsDone(); ++frame) {
+            if (gift->claimButton->interactable) game.TapObject("GiftBoxClaim");
+            game.RunFrames(1);
+        }
+        ASSERT_TRUE(entry->IsDone());
+        const GameData& d = DataManager::Ins()->gameData;
+        EXPECT_EQ(d.coinAmount, 150);
+        EXPECT_EQ(d.extraHoleAmount, 2);
+        EXPECT_TRUE(d.levelChestOwed.empty());
+        EXPECT_EQ(d.levelChestPaidLevel, 11);
+    }
+}
+
+TEST_F(HomeFlowTest, TheTabsChangePagesAndSettingsProfileAndTheShowWorkByTaps) {
+    GameData record;
+    record.levelIndex = 30;
+    record.coinAmount = 1234;
+    record.lifeAmount = 4;
+    StoreText(data.path, record.ToJson());
+    const bool large = std::getenv("GLASSPIN_SHOTS_LARGE") != nullptr;
+    glasspin::harness::HarnessOptions options{data.path, kStart};
+    if (large) {
+        options.width = 1080;
+        options.height = 1920;
+    }
+    GameHarness game(options);
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game) && !glasspin::UIManager::Ins()->IsBlocking(); }, 120 * 10));
+    const std::string suffix = large ? "_1080" : "_540";
+    Shot(game, "home" + suffix);
+    glasspin::PanelSwipe* swipe = glasspin::FormHome::Ins()->PanelSwipe();
+    ASSERT_NE(swipe, nullptr);
+    EXPECT_EQ(swipe->currentIndex, 1);
+    ASSERT_TRUE(game.TapObject("TabBoosters"));
+    game.RunSeconds(0.8);
+    EXPECT_EQ(swipe->currentIndex, 0);
+    Shot(game, "boosters" + suffix);
+    ASSERT_TRUE(game.TapObject("TabProfile"));
+    game.RunSeconds(0.8);
+    EXPECT_EQ(swipe->currentIndex, 2);
+    Shot(game, "profile_page" + suffix);
+    ASSERT_TRUE(game.TapObject("TabHome"));
+    game.RunSeconds(0.8);
+    EXPECT_EQ(swipe->currentIndex, 1);
+
+    ASSERT_TRUE(game.TapObject("ButtonSettings"));
+    game.RunSeconds(0.6);
+    EXPECT_TRUE(glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::Settings));
+    Shot(game, "settings" + suffix);
+    ASSERT_TRUE(game.TapObject("ButtonClose"));
+    game.RunSeconds(0.6);
+    EXPECT_FALSE(glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::Settings));
+
+    ASSERT_TRUE(game.TapObject("ButtonProfile"));
+    game.RunSeconds(0.6);
+    EXPECT_TRUE(glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::Profile));
+    Shot(game, "profile" + suffix);
+    ASSERT_TRUE(game.TapObject("Avatar3"));
+    game.RunFrames(3);
+    ASSERT_TRUE(game.TapObject("ButtonSave"));
+    game.RunSeconds(0.6);
+    EXPECT_EQ(DataManager::Ins()->gameData.avatarIndex, 3);
+    EXPECT_NE(DataManager::Ins()->gameData.userName, "User");
+
+    auto* show = glasspin::FormHome::Ins()->RewardCinematic();
+    show->SetupCinematic("test", false).AddCoin(100).AddHammer(1).AddInfiniteLife(3600).ArrangeCircle();
+    game.RunSeconds(0.7);
+    Shot(game, "reward_show" + suffix);
+    ASSERT_TRUE(game.TapObject("RewardClaim"));
+    ASSERT_TRUE(game.RunUntil([&] { return show->IsComplete() && !show->IsShowing(); }, 120 * 5));
+    EXPECT_EQ(DataManager::Ins()->gameData.coinAmount, 1334);
+}
+
+}  // namespace
