@@ -308,10 +308,16 @@ std::shared_ptr<KeyValueStore> KeyValueStore::CreateInMemory() {
 }
 
 KeyValueStore::~KeyValueStore() {
-    std::string error;
+    Flush();
     {
-        std::lock_guard lock(mutex_);
-        error = SaveLocked();
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueChanged_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    const std::string error = SaveNow();
+    {
+        std::scoped_lock lock(mutex_, dbMutex_);
         Close();
     }
     if (!error.empty()) Log::Error(error);
@@ -416,48 +422,145 @@ bool KeyValueStore::HasUnsavedChanges() const {
     return clearAll_ || !changed_.empty();
 }
 
-bool KeyValueStore::Save() {
-    std::string error;
-    bool gone = false;
+bool KeyValueStore::RemakeIfGone() {
     std::function<bool(const fs::path&)> hook;
+    bool gone = false;
     {
         std::lock_guard lock(mutex_);
         std::error_code ec;
         gone = !file_.empty() && !fs::exists(file_, ec);
         hook = folderRemade_;
     }
+    if (!gone) return true;
     // The file (or its whole folder) was removed while the store was open: what would be
     // written now would go into a file nobody can open again. Make the folder and a new file.
-    if (gone) {
-        const fs::path folder = file_.parent_path();
-        std::error_code ec;
-        if (!folder.empty()) fs::create_directories(folder, ec);
-        if (ec) {
-            error = "KeyValueStore: " + Quote(file_) + " is gone and its folder cannot be made again: " + ec.message();
-        } else if (hook && !hook(folder)) {
-            error = "KeyValueStore: " + Quote(file_) + " is gone and its folder cannot be taken again";
-        } else {
-            std::lock_guard lock(mutex_);
-            if (std::string failure = ReopenLocked(); !failure.empty())
-                error = "KeyValueStore: " + Quote(file_) + " is gone and cannot be made again: " + failure;
-        }
-        if (!error.empty()) {
-            Log::Error(error);
-            return false;
-        }
-        Log::Warning("KeyValueStore: " + Quote(file_) + " was removed while the game ran; made it again");
+    Flush();
+    std::string error;
+    const fs::path folder = file_.parent_path();
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (ec) {
+        error = "KeyValueStore: " + Quote(file_) + " is gone and its folder cannot be made again: " + ec.message();
+    } else if (hook && !hook(folder)) {
+        error = "KeyValueStore: " + Quote(file_) + " is gone and its folder cannot be taken again";
+    } else {
+        std::scoped_lock lock(mutex_, dbMutex_);
+        if (std::string failure = ReopenLocked(); !failure.empty())
+            error = "KeyValueStore: " + Quote(file_) + " is gone and cannot be made again: " + failure;
     }
-    {
-        std::lock_guard lock(mutex_);
-        error = SaveLocked();
+    if (!error.empty()) {
+        Log::Error(error);
+        return false;
     }
+    Log::Warning("KeyValueStore: " + Quote(file_) + " was removed while the game ran; made it again");
+    return true;
+}
+
+bool KeyValueStore::Save() {
+    // Whatever was queued before this save is older: it is committed first.
+    Flush();
+    if (!RemakeIfGone()) return false;
+    const std::string error = SaveNow();
     if (error.empty()) return true;
     Log::Error(error);  // outside the lock: a log listener may use the store
     return false;
 }
 
-std::string KeyValueStore::SaveLocked() {
-    if (!db_ || (!clearAll_ && changed_.empty())) return {};
+std::string KeyValueStore::SaveNow() {
+    Batch batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch = TakeBatchLocked();
+    }
+    if (batch.Empty()) return {};
+    std::string error;
+    {
+        std::lock_guard lock(dbMutex_);
+        error = WriteBatch(batch);
+    }
+    if (!error.empty()) Requeue(batch);
+    return error;
+}
+
+void KeyValueStore::SaveInBackground() {
+    if (!RemakeIfGone()) {
+        std::lock_guard lock(queueMutex_);
+        if (backgroundFailure_.empty()) backgroundFailure_ = "KeyValueStore: " + Quote(file_) + " cannot be made again";
+        return;
+    }
+    Batch batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch = TakeBatchLocked();
+    }
+    if (batch.Empty()) return;
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(std::move(batch));
+        if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    }
+    queueChanged_.notify_all();
+}
+
+void KeyValueStore::WriterLoop() {
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, with nothing left to write
+        Batch batch = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        std::string error;
+        {
+            std::lock_guard db(dbMutex_);
+            error = WriteBatch(batch);
+        }
+        if (!error.empty()) {
+            Requeue(batch);
+            Log::Error(error);
+        }
+        lock.lock();
+        writing_ = false;
+        if (!error.empty() && backgroundFailure_.empty()) backgroundFailure_ = error;
+        queueChanged_.notify_all();
+    }
+}
+
+bool KeyValueStore::Flush() {
+    std::unique_lock lock(queueMutex_);
+    queueChanged_.wait(lock, [this] { return queue_.empty() && !writing_; });
+    return backgroundFailure_.empty();
+}
+
+std::string KeyValueStore::TakeBackgroundFailure() {
+    std::lock_guard lock(queueMutex_);
+    return std::exchange(backgroundFailure_, {});
+}
+
+KeyValueStore::Batch KeyValueStore::TakeBatchLocked() {
+    Batch batch;
+    if (!db_ || (!clearAll_ && changed_.empty())) return batch;
+    batch.clearAll = clearAll_;
+    batch.rows.reserve(changed_.size());
+    for (const std::string& key : changed_) {
+        auto entry = entries_.find(key);
+        batch.rows.emplace_back(key, entry == entries_.end() ? std::nullopt : std::optional<Value>(entry->second));
+    }
+    changed_.clear();
+    clearAll_ = false;
+    return batch;
+}
+
+void KeyValueStore::Requeue(const Batch& batch) {
+    std::lock_guard lock(mutex_);
+    // The keys are written again with their newest values; a later DeleteAll already covers them.
+    if (batch.clearAll && db_) clearAll_ = true;
+    for (const auto& row : batch.rows) MarkChanged(row.first);
+}
+
+std::string KeyValueStore::WriteBatch(const Batch& batch) {
+    if (!db_) return "KeyValueStore: " + Quote(file_) + " is not open";
 
     // Steps one prepared statement with its parameters bound, then resets it.
     auto run = [this](sqlite3_stmt* stmt) {
@@ -472,15 +575,14 @@ std::string KeyValueStore::SaveLocked() {
     };
 
     Failure failure = Exec(db_, "BEGIN IMMEDIATE");
-    if (!failure && clearAll_) failure = run(deleteAll_);
-    for (auto key = changed_.begin(); !failure && key != changed_.end(); ++key) {
-        auto entry = entries_.find(*key);
-        if (entry == entries_.end()) {
-            bindText(deleteOne_, 1, *key);
+    if (!failure && batch.clearAll) failure = run(deleteAll_);
+    for (auto row = batch.rows.begin(); !failure && row != batch.rows.end(); ++row) {
+        if (!row->second) {
+            bindText(deleteOne_, 1, row->first);
             failure = run(deleteOne_);
             continue;
         }
-        bindText(upsert_, 1, *key);
+        bindText(upsert_, 1, row->first);
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -494,7 +596,7 @@ std::string KeyValueStore::SaveLocked() {
                     bindText(upsert_, 2, v);
                 }
             },
-            entry->second);
+            *row->second);
         failure = run(upsert_);
     }
     if (!failure) failure = Exec(db_, "COMMIT");
@@ -502,8 +604,6 @@ std::string KeyValueStore::SaveLocked() {
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
         return "KeyValueStore: saving " + Quote(file_) + " failed, the previous save stays: " + failure.message;
     }
-    changed_.clear();
-    clearAll_ = false;
     return {};
 }
 

@@ -21,8 +21,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 #include <set>
 #include <string>
 #include <string_view>
@@ -86,7 +92,20 @@ public:
     // Writes every pending change in one transaction. Returns false (and logs) when the write
     // failed; the file then still holds the previous save and the changes stay pending, so a
     // later Save() tries again. Nothing pending, or an in-memory store: returns true at once.
+    // Background saves queued before it are committed first.
     bool Save();
+
+    // The same save without the wait: the pending changes are taken now, in this call, and one
+    // writer thread commits them in the order they were queued, each in its own transaction
+    // with the same durability. A failed background save leaves its keys pending again (a later
+    // save writes their newest values) and is reported by TakeBackgroundFailure.
+    void SaveInBackground();
+    // Waits until every queued background save is committed or has failed. False when one
+    // failed since the last TakeBackgroundFailure.
+    bool Flush();
+    // The error of a background save that failed since the last call, already logged; empty
+    // when none did.
+    std::string TakeBackgroundFailure();
 
     // Save() makes the database again when its file, or the folder it was in, has been removed
     // since it was opened: the folder is made, `hook` (when set) is asked whether to go on,
@@ -104,14 +123,27 @@ private:
     };
     using Value = std::variant<int, float, std::string, std::int64_t, Blob>;
 
+    // The changes of one save, taken from the store at the moment of the save.
+    struct Batch {
+        bool clearAll = false;
+        std::vector<std::pair<std::string, std::optional<Value>>> rows;  // none: delete the key
+        bool Empty() const { return !clearAll && rows.empty(); }
+    };
+
     KeyValueStore() = default;
-    std::string SaveLocked();  // the error text, empty on success
+    Batch TakeBatchLocked();                  // under mutex_
+    std::string WriteBatch(const Batch& b);   // under dbMutex_; the error text, empty on success
+    void Requeue(const Batch& b);             // a failed batch's keys are pending again
+    std::string SaveNow();                    // the whole synchronous save; the error text
+    bool RemakeIfGone();                      // a removed file or folder made again; false on failure
+    void WriterLoop();
     std::string PrepareStatements();
     std::string ReopenLocked();  // a new connection to file_ that writes everything at the next save
     void MarkChanged(std::string_view key);
     void Close();
 
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;   // entries_, changed_, clearAll_
+    std::mutex dbMutex_;         // the connection and its statements
     std::map<std::string, Value, std::less<>> entries_;
     std::set<std::string, std::less<>> changed_;  // keys set or deleted since the last save
     bool clearAll_ = false;                       // DeleteAll since the last save
@@ -122,6 +154,15 @@ private:
     sqlite3_stmt* deleteOne_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::function<bool(const std::filesystem::path&)> folderRemade_;
+
+    // The writer thread and its queue, started by the first background save.
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::deque<Batch> queue_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::string backgroundFailure_;
+    std::thread writer_;
 };
 
 }  // namespace engine

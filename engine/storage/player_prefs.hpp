@@ -34,6 +34,10 @@ public:
     static void DeleteKey(std::string_view key) { Store()->DeleteKey(key); }
     static void DeleteAll() { Store()->DeleteAll(); }
     static bool Save() { return Store()->Save(); }
+    // The frame-friendly save: taken now, committed by the store's writer thread.
+    static void SaveInBackground() { Store()->SaveInBackground(); }
+    static bool Flush() { return Store()->Flush(); }
+    static std::string TakeBackgroundFailure() { return Store()->TakeBackgroundFailure(); }
 };
 
 }  // namespace engine

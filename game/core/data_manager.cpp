@@ -125,13 +125,15 @@ void DataManager::ApplyStartOfRun() {
 bool DataManager::SaveData() {
     if (!isLoaded) return false;
     try {
+        // The frame only turns the record into text; the store's writer commits it, in order,
+        // as durably as a save that waits.
         engine::PlayerPrefs::SetString(Key, gameData.ToJson());
-        if (!engine::PlayerPrefs::Save()) {
-            engine::Log::Error("Save Data Error: the store could not write to disk");
-            OnSaveFailed();
-            return false;
-        }
-        return true;
+        engine::PlayerPrefs::SaveInBackground();
+        // A save made while the app pauses or quits (the win popup completes its claim then) must
+        // be on disk before the pause returns, whichever component's pause runs first.
+        if (!pausing || engine::PlayerPrefs::Flush()) return true;
+        CheckBackgroundSave();
+        return false;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Save Data Error: ") + e.what());
         OnSaveFailed();
@@ -139,9 +141,24 @@ bool DataManager::SaveData() {
     }
 }
 
+bool DataManager::SaveDataAndWait() {
+    const bool was = pausing;
+    pausing = true;
+    const bool saved = SaveData();
+    pausing = was;
+    return saved;
+}
+
+void DataManager::CheckBackgroundSave() {
+    if (engine::PlayerPrefs::TakeBackgroundFailure().empty()) return;
+    engine::Log::Error("Save Data Error: the store could not write to disk");
+    OnSaveFailed();
+}
+
 void DataManager::OnSaveFailed() { saveFailed = true; }
 
 void DataManager::Update() {
+    CheckBackgroundSave();
     if (!saveFailed || saveNoticeShown || !UIManager::HasInstance()) return;
     // Saves fail behind the curtain of a scene switch: the notice waits until the player can see it.
     if (SceneLoader::HasInstance()) {
@@ -155,11 +172,15 @@ void DataManager::Update() {
     UIManager::Ins()->ShowNotice(kSaveFailedNotice);
 }
 
+// A paused app may be killed without another word: the record must be on disk before the pause
+// returns, and likewise before quitting.
 void DataManager::OnApplicationPause(bool paused) {
+    pausing = paused;
     if (paused && isLoaded) SaveData();
 }
 
 void DataManager::OnApplicationQuit() {
+    pausing = true;
     if (isLoaded) SaveData();
 }
 

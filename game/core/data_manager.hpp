@@ -52,7 +52,12 @@ public:
     void LoadData();
     // Writes the record and asks the store to put it on disk. Before LoadData it writes
     // nothing. False when the write failed (logged; the next occasion tries again).
+    // Hands the record to the store's writer thread: false only when it could not be written
+    // as text; a failed commit shows later through the save-failed notice.
     bool SaveData();
+    // SaveData, then waits for the writer: for the pause and the quit, after which the process
+    // may be gone. False when the record is not on disk.
+    bool SaveDataAndWait();
 
     // Each returns whether the change was taken. A change that would leave a negative total is
     // refused (logged, no event); the analytics report goes out either way.
@@ -88,6 +93,10 @@ private:
     void ApplyStartOfRun();
 
     void OnSaveFailed();
+    // Between a pause and the resume, and from the quit on, every save waits for the disk.
+    bool pausing = false;
+    // A background commit that failed since the last look becomes the save-failed notice.
+    void CheckBackgroundSave();
 
     bool isLoaded = false;
     bool saveFailed = false;

@@ -97,20 +97,22 @@ TEST(DataFolderTest, ASaveThatCannotBeWrittenIsToldToThePlayerOncePerRun) {
     {
         SaveBlocker blocker(game.DataDir() / "glasspin.db");
         ASSERT_TRUE(blocker.Locked());
-        EXPECT_FALSE(DataManager::Ins()->SaveData());
+        EXPECT_FALSE(DataManager::Ins()->SaveDataAndWait());
         game.RunFrames(30);
         EXPECT_EQ(NoticesShowing(game), 1);
         EXPECT_TRUE(DataManager::Ins()->SaveFailureNoticeShown());
         EXPECT_TRUE(game.Screenshot("save_failed_notice.png"));
         game.RunSeconds(NoticeToast::TotalSeconds() + 0.5);
         EXPECT_EQ(NoticesShowing(game), 0);
-        // Failing again in the same run tells nothing new.
-        EXPECT_FALSE(DataManager::Ins()->SaveData());
+        // Failing again in the same run tells nothing new, also when the failure is only seen
+        // a few frames later.
+        EXPECT_TRUE(DataManager::Ins()->SaveData()) << "handed to the writer";
+        EXPECT_FALSE(engine::PlayerPrefs::Flush()) << "the writer could not commit it";
         game.RunFrames(30);
         EXPECT_EQ(NoticesShowing(game), 0);
     }
     // The store kept what it could not write and writes it once it can.
-    EXPECT_TRUE(DataManager::Ins()->SaveData());
+    EXPECT_TRUE(DataManager::Ins()->SaveDataAndWait());
 }
 
 TEST(DataFolderTest, ADataFolderRemovedWhileTheGameRunsIsMadeAgainAtTheNextSave) {
