@@ -13,6 +13,7 @@
 #include "game/core/notice_toast.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/core/scene_transition.hpp"
+#include "game/core/ui_manager.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/home/home_scene.hpp"
 #include "tests/game/core/captured_log.hpp"
@@ -83,7 +84,7 @@ TEST_F(HomeHarnessTest, StartUpEndsInTheHomeShowingTheRecordAndPlayLeavesForTheG
     }
 }
 
-TEST_F(HomeHarnessTest, WithoutLivesPlayShowsTheNoticeAndStaysHome) {
+TEST_F(HomeHarnessTest, WithoutLivesPlayOpensTheMoreLivesPopupAndStaysHome) {
     StoreRecord(data.path, 20, 0);
     GameHarness game({data.path, kStart});
     game.Boot();
@@ -92,9 +93,7 @@ TEST_F(HomeHarnessTest, WithoutLivesPlayShowsTheNoticeAndStaysHome) {
 
     ASSERT_TRUE(game.TapObject("ButtonPlay"));
     game.RunFrames(3);
-    auto* notice = game.World().FindObjectOfType<glasspin::NoticeToast>();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->Message(), glasspin::HomeScene::NoLivesText);
+    EXPECT_TRUE(glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::MoreLife));
     EXPECT_FALSE(SceneLoader::Ins()->IsLoading());
     game.RunSeconds(1.0);
     EXPECT_EQ(game.World().ActiveScene().Name(), "Home");
