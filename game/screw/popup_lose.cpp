@@ -213,14 +213,16 @@ void PopupLose::OnClickKeepPlayingAd() {
 }
 
 void PopupLose::OnAdGranted(std::uint64_t forOpening) {
-    // A grant for an earlier opening, or a second grant, revives nothing.
-    if (!adPending || forOpening != opening) return;
+    // A grant for an earlier opening revives nothing; a second grant finds the popup closed.
+    // A reward reported after the ad's close still counts: it was earned in this opening.
+    if (forOpening != opening || !IsOpen()) return;
     adPending = false;
     Revive();
 }
 
 void PopupLose::OnAdEnded(std::uint64_t forOpening) {
-    // The close of a watched ad reports here too; it never takes a revive back.
+    // The close of a watched ad reports here too; it never takes a revive back, and the offer
+    // can be taken again.
     if (forOpening == opening) adPending = false;
 }
 

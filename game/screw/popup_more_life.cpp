@@ -87,8 +87,9 @@ void PopupMoreLife::OnClickOneMore() {
 }
 
 void PopupMoreLife::OnAdGranted(std::uint64_t forOpening) {
-    // One life per watched ad, for the opening it was asked in.
-    if (!adPending || forOpening != opening || !IsOpen()) return;
+    // One life per watched ad, for the opening it was asked in (also when the reward is reported
+    // after the ad's close); a second grant finds the popup closed.
+    if (forOpening != opening || !IsOpen()) return;
     adPending = false;
     LifeManager::Ins()->AddLives(1);
     Close();
