@@ -1,5 +1,7 @@
 #include "game/screw/lose_popup_look.hpp"
 
+#include <algorithm>
+
 #include "engine/anim/anim_graphic.hpp"
 #include "engine/anim/skeleton_animation.hpp"
 #include "engine/anim/skeleton_data.hpp"
@@ -195,8 +197,10 @@ engine::Button* PriceButton(engine::GameObject* parent, const std::string& name,
     const float iconSize = size.y * 0.5f;
     engine::Image* mark = UiFactory::CreateSprite(button->gameObject(), icon, {iconSize, iconSize});
     mark->rectTransform()->Place(Anchor::Left, {iconSize * 0.5f + 34, 8}, {iconSize, iconSize});
-    if (engine::Text* label = button->GetComponentInChildren<engine::Text>())
-        label->rectTransform()->Place(Anchor::Center, {iconSize * 0.5f + 10, 8}, {size.x - iconSize - 70, size.y - 30});
+    if (engine::Text* label = button->GetComponentInChildren<engine::Text>()) {
+        label->fontSize = std::min(label->fontSize, 58.0f);
+        label->rectTransform()->Place(Anchor::Center, {iconSize * 0.5f + 16, 8}, {size.x - iconSize - 90, size.y - 30});
+    }
     return button;
 }
 

@@ -117,28 +117,26 @@ PopupMoreLife* PopupMoreLife::Build(engine::GameObject* parent) {
     popup->closeButton = engine::HandleOf(close);
 
     engine::GameObject* card = LoseLook::CauseCard(body, "Lives", "", "Out of lives? Get more and keep playing!");
-    card->GetComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -170}, {LoseLook::kCardWidth, 460});
-    LoseLook::HeartPicture(card, "Heart", "+", {0, 40}, 250);
+    card->GetComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -170}, {LoseLook::kCardWidth, 400});
+    LoseLook::HeartPicture(card, "Heart", "+", {0, 50}, 200);
 
+    engine::Text* refillName = UiFactory::CreateText(body, "Refill every life", 42, engine::UiColors::Ink, {560, 60});
+    refillName->rectTransform()->Place(Anchor::Bottom, {0, 400}, {560, 60});
     engine::Button* refill = LoseLook::PriceButton(body, "ButtonRefill", "coin", "250", {0, 240}, {560, 150});
     popup->refillPriceText = engine::HandleOf(refill->GetComponentInChildren<engine::Text>());
-    engine::Text* refillName = UiFactory::CreateText(body, "Refill every life", 40, engine::UiColors::Ink, {560, 60});
-    refillName->rectTransform()->Place(Anchor::Bottom, {0, 395}, {560, 60});
     popup->refillButton = engine::HandleOf(refill);
-    engine::Button* one = LoseLook::PriceButton(body, "ButtonOneMore", "play", "+1 Life", {0, 60}, {560, 150});
+    engine::Button* one = LoseLook::PriceButton(body, "ButtonOneMore", "play", "+1 Life", {0, 50}, {560, 150});
     popup->oneMoreButton = engine::HandleOf(one);
 
     // What the player has, above the panel.
-    engine::RectTransform* purses = UiFactory::CreateRect(content, "Purses", {700, 96});
-    purses->Place(Anchor::Top, {0, -300}, {700, 96});
-    LifeDisplay::Create(purses->gameObject(), {330, 96})
+    LifeDisplay::Create(content, {330, 96})
         ->gameObject()
         ->GetComponent<engine::RectTransform>()
-        ->Place(Anchor::Left, {165, 0}, {330, 96});
-    CoinDisplay::Create(purses->gameObject(), {330, 96})
+        ->Place(Anchor::Top, {-180, -300}, {330, 96});
+    CoinDisplay::Create(content, {330, 96})
         ->gameObject()
         ->GetComponent<engine::RectTransform>()
-        ->Place(Anchor::Right, {-165, 0}, {330, 96});
+        ->Place(Anchor::Top, {180, -300}, {330, 96});
 
     const auto self = engine::HandleOf(popup);
     refill->onClick.AddListener([self] {

@@ -22,8 +22,6 @@
 namespace glasspin::harness {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 // A closed loopback port: the start-time fetch fails at once and the device clock is used.
 constexpr const char* kNoTimePage = "http://127.0.0.1:9/";
 
@@ -59,7 +57,7 @@ GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads) {
     ConnectServices({dataDir_, ContentDir(), kNoTimePage, ads_, true});
 
     SDL_Init(0);
-    renderer_ = engine::HeadlessRenderer::Create(kWidth, kHeight);
+    renderer_ = engine::HeadlessRenderer::Create(options.width, options.height);
     engine_ = std::make_unique<engine::Engine>();
     driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
     engine_->AddPhaseHook(engine::Phase::Render, [this] {
