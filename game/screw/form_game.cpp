@@ -59,8 +59,6 @@ void Paint(engine::Image* image, const ImageLook& look) {
 
 std::string FormGame::LevelLabel(int levelIndex) { return "Level\n" + std::to_string(levelIndex + 1); }
 
-void FormGame::ReloadLevel() { SceneLoader::Ins()->LoadScene(SceneId::Game, SceneLoader::Mode::After); }
-
 void FormGame::Awake() { GameScreen::Register(this); }
 
 void FormGame::OnDestroy() { GameScreen::Unregister(this); }

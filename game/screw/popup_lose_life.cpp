@@ -103,8 +103,8 @@ void PopupLoseLife::Replay() {
             lifeRestored = true;
             return;
         }
-        // A replay right after a refill to the maximum is the refill's: it costs no life.
-        if (gameData().lifeAmount != lives->GetMaxLife()) lifeRestored = false;
+        // A replay right after a refill to the configured maximum is the refill's: it costs no life.
+        if (gameData().lifeAmount != gameConfig().lifeAmountMax) lifeRestored = false;
         if (!lifeRestored) lives->RemoveLives(1);
     }
     attempt->ReloadLevel();

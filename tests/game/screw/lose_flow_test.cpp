@@ -512,6 +512,31 @@ TEST_F(LoseFlowTest, TooFewCoinsForARefillKeepTheGamesPopupOpenAndCloseTheHomes)
     EXPECT_EQ(Record().coinAmount, Cfg().refillLifePrice - 1);
 }
 
+TEST_F(LoseFlowTest, ARefillOrALifeByAdFillsTheLivesAndFullLivesAreNotSoldAgain) {
+    GameManager::Ins()->gameSettings.IsEnableAds = false;  // the reward is granted at once
+    Build(kHomeLevel, Lives::None);
+    Record().coinAmount = 600;
+    auto* popup = UIManager::Ins()->OpenPopup<PopupMoreLife>(PopupId::MoreLife);
+    popup->OnClickOneMore();
+    EXPECT_EQ(LivesNow(), 1);
+    EXPECT_FALSE(popup->IsOpen());
+    popup->OnClickOneMore();
+    EXPECT_EQ(LivesNow(), 1) << "a closed popup pays nothing";
+
+    Record().bonusLifeFlyPass = 2;
+    UIManager::Ins()->OpenPopup(PopupId::MoreLife);
+    popup->OnClickRefill();
+    popup->OnClickRefill();
+    EXPECT_EQ(LivesNow(), Cfg().lifeAmountMax + 2) << "the pass's bonus lives included";
+    EXPECT_EQ(Record().coinAmount, 600 - Cfg().refillLifePrice);
+
+    UIManager::Ins()->OpenPopup(PopupId::MoreLife);
+    popup->OnClickRefill();
+    EXPECT_EQ(Record().coinAmount, 600 - Cfg().refillLifePrice) << "nothing to refill, nothing paid";
+    EXPECT_FALSE(popup->IsOpen());
+    GameManager::Ins()->gameSettings.IsEnableAds = true;
+}
+
 TEST_F(LoseFlowTest, ThePausePopupLeavesAnUntouchedLevelFreeAndAsksAfterAMove) {
     for (const bool moved : {false, true}) {
         SCOPED_TRACE(moved ? "moved" : "untouched");
