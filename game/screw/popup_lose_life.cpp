@@ -1,5 +1,7 @@
 #include "game/screw/popup_lose_life.hpp"
 
+#include <string>
+
 #include "engine/render/palette.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/button.hpp"
@@ -57,6 +59,7 @@ void PopupLoseLife::Open(const std::any& args) {
     if (engine::Text* title = title_tmp.Get()) title->text = replay ? "REPLAY LEVEL" : "QUIT LEVEL";
     if (engine::Text* label = button_label_tmp.Get()) label->text = replay ? "REPLAY" : "LEAVE";
     if (replay) lifeRestored = false;
+    if (engine::Text* streak = winStreakText.Get()) streak->text = std::to_string(gameData().wslWinAmount);
 }
 
 void PopupLoseLife::OnClickClose() {
@@ -167,7 +170,8 @@ PopupLoseLife* PopupLoseLife::Build(engine::GameObject* parent) {
     popup->thumbnailReplay = engine::HandleOf(card("ReplayLife", false, "Starting again costs a life."));
     popup->thumbnailReplay_UnlimitedLife =
         engine::HandleOf(card("ReplayUnlimited", true, "Unlimited lives: replaying is free."));
-    LoseLook::StreakWarning(strip, -kWarnX, "Leave now and your win streak is lost!");
+    engine::GameObject* warning = LoseLook::StreakWarning(strip, -kWarnX, "Leave now and your win streak is lost!");
+    popup->winStreakText = engine::HandleOf(LoseLook::StreakCount(warning));
 
     engine::Button* leave = UiFactory::CreateButton(body, "LEAVE", engine::ButtonLook::Green, {460, 150});
     leave->gameObject()->name = "ButtonLeave";

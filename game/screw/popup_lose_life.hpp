@@ -43,6 +43,8 @@ public:
     LeaveType leaveType = LeaveType::None;
     bool lifeRestored = false;
 
+    // The streak's count on the warning's badge.
+    engine::Handle<engine::Text> winStreakText;
     engine::Handle<engine::Button> leaveButton;
     engine::Handle<engine::Button> closeButton;
 
