@@ -73,6 +73,7 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
     for (int i = 0; i < frames && !gStopRequested; ++i) {
         drawNow = !o.screenshot.empty() && i == frames - 1;
         engine::Ui::SetDrawingEnabled(drawNow);
+        engine::AdOverlay::Instance().SetDrawingEnabled(drawNow);
         driver.Step(driver.StepSize());
     }
     e.SendApplicationQuit();

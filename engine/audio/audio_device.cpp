@@ -27,6 +27,11 @@ bool AudioDevice::Open(std::string_view driver) {
     return false;
 }
 
+void AudioDevice::OpenSilent() {
+    Close();
+    backend_ = std::make_unique<NullAudioBackend>();
+}
+
 void AudioDevice::Close() {
     backend_.reset();
     oneShotOwners_.clear();

@@ -29,6 +29,8 @@ public:
     // `driver` names an SDL audio driver; empty lets SDL choose (it honours SDL_AUDIODRIVER).
     // Closes a device opened before. True when a device was opened, false on the null backend.
     bool Open(std::string_view driver = {});
+    // No output at all, on purpose: nothing starts an audio thread, and sounds are only recorded.
+    void OpenSilent();
     // Back to "not opened": the next use opens with SDL's own choice.
     void Close();
     // Opened, on a device or on the null backend; asking for neither opens it.

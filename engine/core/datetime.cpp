@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <mutex>
 
 namespace engine {
@@ -117,9 +118,14 @@ DateTime DateTime::FromSystemUtc(std::chrono::system_clock::time_point tp) {
 }
 
 std::chrono::system_clock::time_point DateTime::ToSystemFromUtc(DateTime utc) {
-    std::int64_t unixTicks = utc.ticks_ - kDaysFrom0001To1970 * TimeSpan::TicksPerDay;
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(unixTicks * 100)));
+    using Clock = std::chrono::system_clock;
+    // Ticks are 100 ns; the system clock counts nanoseconds in 64 bits, from 1678 to 2262. A
+    // date outside that span gives the clock's first or last instant instead of wrapping.
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 100;
+    const std::int64_t unixTicks = utc.ticks_ - kDaysFrom0001To1970 * TimeSpan::TicksPerDay;
+    if (unixTicks > kLimit) return Clock::time_point::max();
+    if (unixTicks < -kLimit) return Clock::time_point::min();
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(unixTicks * 100)));
 }
 
 DateTime DateTime::UtcToLocal(DateTime utc) { return FromSystemLocal(ToSystemFromUtc(utc)); }

@@ -93,6 +93,7 @@ public:
     // Conversions between the system clock and local civil time (through the C library's zone rules).
     static DateTime FromSystemLocal(std::chrono::system_clock::time_point tp);
     static DateTime FromSystemUtc(std::chrono::system_clock::time_point tp);
+    // The system clock spans 1678 to 2262; a date outside gives its first or last instant.
     static std::chrono::system_clock::time_point ToSystemFromUtc(DateTime utc);
     // A UTC civil time turned into the local civil time of the same instant.
     static DateTime UtcToLocal(DateTime utc);

@@ -246,6 +246,7 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent) {
     objects_.push_back(std::move(owned));
     if (parent && !parent->IsDestroyed()) {
         go->parent_ = parent;
+        go->activeInHierarchy_ = parent->activeInHierarchy_;
         go->scene_ = parent->scene_;
         parent->children_.push_back(go);
     } else {

@@ -1,12 +1,14 @@
 #include "engine/core/log.hpp"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -14,7 +16,9 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::shared_ptr<spdlog::logger> logger;
-    std::map<int, Log::Listener> listeners;
+    // Copied on change, not on every line: a line only takes a reference to the current list.
+    std::shared_ptr<const std::vector<std::pair<int, Log::Listener>>> listeners =
+        std::make_shared<std::vector<std::pair<int, Log::Listener>>>();
     int nextId = 1;
     LogLevel minimum = LogLevel::Info;
 };
@@ -47,7 +51,7 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    std::map<int, Listener> listeners;
+    std::shared_ptr<const std::vector<std::pair<int, Listener>>> listeners;
     {
         std::lock_guard lock(s.mutex);
         if (level < s.minimum) return;
@@ -55,8 +59,9 @@ void Log::Write(LogLevel level, std::string_view text) {
         if (level >= LogLevel::Warning) Logger(s).flush();
         listeners = s.listeners;
     }
-    std::string line(text);
-    for (auto& [id, l] : listeners) l(level, line);
+    if (listeners->empty()) return;
+    const std::string line(text);
+    for (const auto& [id, l] : *listeners) l(level, line);
 }
 
 std::string Log::ColorTag(Color color, std::string_view text) {
@@ -71,7 +76,9 @@ void Log::OpenFile(const std::string& folder) {
     std::lock_guard lock(s.mutex);
     auto& logger = Logger(s);
     try {
-        logger.sinks().push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(folder + "/glasspin.log"));
+        // A long-lived install must not fill the disk: the log rolls over to glasspin.1.log.
+        logger.sinks().push_back(
+            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(folder + "/glasspin.log", kLogFileCap, 1));
         logger.sinks().back()->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
     } catch (const spdlog::spdlog_ex& e) {
         logger.warn("Log file not opened: {}", e.what());
@@ -87,13 +94,18 @@ int Log::AddListener(Listener listener) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     int id = s.nextId++;
-    s.listeners[id] = std::move(listener);
+    auto next = std::make_shared<std::vector<std::pair<int, Listener>>>(*s.listeners);
+    next->emplace_back(id, std::move(listener));
+    s.listeners = std::move(next);
     return id;
 }
 
 void Log::RemoveListener(int id) {
-    std::lock_guard lock(State().mutex);
-    State().listeners.erase(id);
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    auto next = std::make_shared<std::vector<std::pair<int, Listener>>>(*s.listeners);
+    std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
+    s.listeners = std::move(next);
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ public:
     static std::string ColorTag(Color color, std::string_view text);
     static void Colored(Color color, std::string_view text) { Info(ColorTag(color, text)); }
 
+    // Size at which glasspin.log rolls over to glasspin.1.log (one old file is kept).
+    static constexpr std::size_t kLogFileCap = 4u << 20;
+
     // Adds a file sink in `folder` (glasspin.log); the console sink is always there.
     static void OpenFile(const std::string& folder);
     static void SetMinimumLevel(LogLevel level);

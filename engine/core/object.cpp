@@ -129,11 +129,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
-}
+bool GameObject::ActiveInHierarchy() const { return activeInHierarchy_; }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_ || IsDestroyed()) return;
@@ -143,18 +139,52 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActive(bool wasActive) {
-    bool now = ActiveInHierarchy();
-    if (now == wasActive) return;
-    Engine& e = Engine::Current();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->IsDestroyed()) continue;
-        if (now) e.ActivateComponent(c);
-        else e.DeactivateComponent(c);
+    // The flag is kept rather than found by walking the parents every time it is read. The whole
+    // subtree's flags change first, so an OnEnable or OnDisable sees the hierarchy as it now is.
+    // Scratch lists kept from call to call (a callback may come back in here), so toggling an
+    // object in a steady frame allocates nothing.
+    struct Scratch {
+        std::vector<GameObject*> changed, stack;
+    };
+    static std::vector<std::unique_ptr<Scratch>> pool;
+    static std::size_t depth = 0;
+    if (pool.size() <= depth) pool.push_back(std::make_unique<Scratch>());
+    Scratch& scratch = *pool[depth++];
+    struct Release {
+        Scratch& s;
+        ~Release() {
+            s.changed.clear();
+            s.stack.clear();
+            --depth;
+        }
+    } release{scratch};
+    std::vector<GameObject*>& changed = scratch.changed;
+    std::vector<GameObject*>& stack = scratch.stack;
+    stack.push_back(this);
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        const bool now = g->activeSelf_ && (!g->parent_ || g->parent_->activeInHierarchy_);
+        const bool was = g == this ? wasActive : g->activeInHierarchy_;
+        g->activeInHierarchy_ = now;
+        // Below an object whose state stands, nothing changes either.
+        if (now == was) continue;
+        changed.push_back(g);
+        for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(*it);
     }
-    std::vector<GameObject*> children = children_;
-    for (GameObject* c : children)
-        if (!c->IsDestroyed()) c->PropagateActive(wasActive && c->activeSelf_);
+    Engine& e = Engine::Current();
+    for (GameObject* g : changed) {
+        if (g->IsDestroyed()) continue;
+        // A callback further up may already have changed this object again; its own call did
+        // the work then.
+        const bool now = g->activeInHierarchy_;
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->IsDestroyed()) continue;
+            if (now) e.ActivateComponent(c);
+            else e.DeactivateComponent(c);
+        }
+    }
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {

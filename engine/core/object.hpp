@@ -158,6 +158,7 @@ private:
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     std::size_t slot_ = 0;  // index in the engine's object table
 };
 

@@ -70,7 +70,7 @@ void AdOverlay::AddRenderHook(Host& host) {
     host.renderHook = host.engine->AddPhaseHook(Phase::Render, [keep = host.alive] {
         if (keep.expired()) return;
         AdOverlay& self = Instance();
-        if (self.renderer_) self.Draw(*self.renderer_);
+        if (self.renderer_ && self.drawingEnabled_) self.Draw(*self.renderer_);
     });
 }
 
@@ -285,6 +285,7 @@ void AdOverlay::ResetForTests() {
     bannerVisible_ = false;
     bannerColor_ = Color::Black();
     bannerHeightPerWidth_ = 0;
+    drawingEnabled_ = true;
 }
 
 }  // namespace engine

@@ -83,6 +83,9 @@ public:
     void SetRenderer(Renderer* renderer);
     // Draws the banner and the open ad now, as the render hook does.
     void Draw(Renderer& renderer) const;
+    // Headless runs draw only the frames they keep; the hook skips every other frame.
+    void SetDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
+    bool DrawingEnabled() const { return drawingEnabled_; }
 
     // No ad, no banner, no renderer, default screen size.
     void ResetForTests();
@@ -107,6 +110,7 @@ private:
     Color bannerColor_ = Color::Black();
     float bannerHeightPerWidth_ = 0;
     std::uint64_t nextId_ = 1;
+    bool drawingEnabled_ = true;
 };
 
 }  // namespace engine

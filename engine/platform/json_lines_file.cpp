@@ -23,6 +23,7 @@ void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
     {
         std::lock_guard lock(mutex_);
         lines_.push_back(text);
+        if (lines_.size() > kMemoryLines) lines_.pop_front();
         if (path_.empty()) {
             if (!problemReported_) {
                 problemReported_ = true;
@@ -31,18 +32,31 @@ void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
             }
         } else {
             int error = 0;
-            if (!out_.is_open()) {
+            const auto open = [&] {
                 std::error_code ignored;
                 std::filesystem::create_directories(path_.parent_path(), ignored);
                 errno = 0;
                 out_.clear();
                 out_.open(path_, std::ios::out | std::ios::app | std::ios::binary);
                 if (!out_.is_open()) error = errno ? errno : EIO;
+                std::error_code sizeError;
+                const std::uintmax_t size = std::filesystem::file_size(path_, sizeError);
+                fileSize_ = sizeError ? 0 : size;
+            };
+            if (!out_.is_open()) open();
+            if (out_.is_open() && fileSize_ > 0 && fileSize_ + text.size() + 1 > fileCap_) {
+                // Rolled over before the line that would pass the cap; the older file goes.
+                out_.close();
+                out_.clear();
+                std::error_code ignored;
+                std::filesystem::rename(path_, std::filesystem::path(path_.string() + ".1"), ignored);
+                open();
             }
             if (out_.is_open()) {
                 errno = 0;
                 out_ << text << '\n';
                 out_.flush();
+                fileSize_ += text.size() + 1;
                 if (!out_) {
                     error = errno ? errno : EIO;
                     out_.close();
@@ -62,7 +76,12 @@ void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
 
 std::vector<std::string> JsonLinesFile::Lines() const {
     std::lock_guard lock(mutex_);
-    return lines_;
+    return {lines_.begin(), lines_.end()};
+}
+
+void JsonLinesFile::SetFileCap(std::uintmax_t bytes) {
+    std::lock_guard lock(mutex_);
+    fileCap_ = bytes;
 }
 
 void JsonLinesFile::Reset() {
@@ -71,6 +90,8 @@ void JsonLinesFile::Reset() {
     out_.clear();
     path_.clear();
     problemReported_ = false;
+    fileCap_ = kDefaultFileCap;
+    fileSize_ = 0;
     lines_.clear();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/frame_timers.hpp"
+#include "engine/storage/json_text.hpp"
 
 namespace engine {
 namespace {
@@ -24,19 +25,25 @@ template <class Values>
 FileRead MergeFile(const std::filesystem::path& path, Values& values, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return FileRead::Missing;
+    // A file far over the limit is refused before it is read into memory.
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > MaxJsonBytes) {
+        error = path.string() + " cannot be read: it is larger than " + std::to_string(MaxJsonBytes) + " bytes";
+        return FileRead::Refused;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path.string() + " cannot be read";
         return FileRead::Refused;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::ordered_json root;
-    try {
-        root = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::exception& e) {
-        error = path.string() + " is not valid JSON: " + e.what();
+    std::string why;
+    std::optional<nlohmann::ordered_json> parsed = ParseJsonText<nlohmann::ordered_json>(text, why);
+    if (!parsed) {
+        error = path.string() + " cannot be read: " + why;
         return FileRead::Refused;
     }
+    const nlohmann::ordered_json& root = *parsed;
     if (!root.is_object()) {
         error = path.string() + " is not a JSON object of keys and values";
         return FileRead::Refused;

@@ -5,8 +5,10 @@
 //
 // Values are text: JSON strings are taken as they stand, numbers and booleans become their JSON
 // text (90, 0.5, true), objects and arrays their compact JSON text with members in file order,
-// and a null removes the key (so the override file can take a key away). A file that is not a valid JSON object is refused with one log line
-// and the fetch fails. A missing content file delivers no values from content.
+// and a null removes the key (so the override file can take a key away). A file that is not a
+// valid JSON object, or is over the limits of outside text (engine/storage/json_text.hpp), is
+// refused with one log line and the fetch fails. A missing content file delivers no values from
+// content.
 //
 // Main thread only. Fetch and activation latencies run on unscaled frame time; completions arrive
 // at the start of a later frame, never inside the call. A completion whose engine was destroyed,

@@ -493,6 +493,30 @@ void Renderer::DrawTexture(const Texture& texture, const Rect& dest, Color tint,
     EmitTexturedQuad(texture, dest, source ? *source : whole, tint);
 }
 
+void Renderer::DrawTextureUv(const Texture& texture, const Rect& dest, const Rect& uv, Color tint) {
+    if (Culled() || dest.Empty() || !(uv.width > 0) || !(uv.height > 0)) return;
+    // More repeats than this are not a picture but noise; they are left out.
+    constexpr float kMaxRepeats = 64.0f;
+    const float uw = std::min(uv.width, kMaxRepeats), vh = std::min(uv.height, kMaxRepeats);
+    const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+    // Only the offset's fraction matters, which keeps a long-scrolled offset precise.
+    const float u0 = uv.x - std::floor(uv.x), v0 = uv.y - std::floor(uv.y);
+    for (float v = v0; v < v0 + vh - 1e-6f;) {
+        const float vEnd = std::min(std::floor(v) + 1.0f, v0 + vh);
+        const float fy0 = v - std::floor(v), fy1 = vEnd - std::floor(v);
+        const float y0 = dest.y + (v - v0) / vh * dest.height, y1 = dest.y + (vEnd - v0) / vh * dest.height;
+        for (float u = u0; u < u0 + uw - 1e-6f;) {
+            const float uEnd = std::min(std::floor(u) + 1.0f, u0 + uw);
+            const float fx0 = u - std::floor(u), fx1 = uEnd - std::floor(u);
+            const float x0 = dest.x + (u - u0) / uw * dest.width, x1 = dest.x + (uEnd - u0) / uw * dest.width;
+            EmitTexturedQuad(texture, Rect{x0, y0, x1 - x0, y1 - y0},
+                             Rect{fx0 * tw, fy0 * th, (fx1 - fx0) * tw, (fy1 - fy0) * th}, tint);
+            u = uEnd;
+        }
+        v = vEnd;
+    }
+}
+
 void Renderer::DrawNineSlice(const Texture& texture, const Rect& dest, const SliceBorders& b, Color tint,
                              float borderScale) {
     if (Culled() || dest.Empty()) return;

@@ -117,6 +117,10 @@ public:
     // `source` in texture pixels; the whole texture when null.
     void DrawTexture(const Texture& texture, const Rect& dest, Color tint = Color::White(),
                      const Rect* source = nullptr);
+    // The part `uv` of the texture, in texture widths and heights from its top-left corner
+    // (x, y the offset, width and height the scale), spread over `dest`; outside 0..1 the
+    // texture repeats, so a moving offset scrolls it. {0, 0, 1, 1} is the whole texture once.
+    void DrawTextureUv(const Texture& texture, const Rect& dest, const Rect& uv, Color tint = Color::White());
     // Corners keep their size (times `borderScale`), edges stretch one way, the centre both.
     void DrawNineSlice(const Texture& texture, const Rect& dest, const SliceBorders& borders,
                        Color tint = Color::White(), float borderScale = 1.0f);

@@ -22,38 +22,14 @@ std::string DumpJson(const OrderedJson& json, int indent) {
     return json.dump(indent, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
-namespace {
-
-// Whether no array or object in `text` lies deeper than `limit`; text inside strings is skipped.
-bool NestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+bool ParseJson(std::string_view text, OrderedJson& out, std::string* error) {
+    std::string why;
+    std::optional<OrderedJson> parsed = ParseJsonText<OrderedJson>(text, why);
+    if (!parsed) {
+        if (error) *error = std::move(why);
+        return false;
     }
-    return true;
-}
-
-}  // namespace
-
-bool ParseJson(std::string_view text, OrderedJson& out) {
-    if (!NestingWithin(text, MaxJsonDepth)) return false;
-    OrderedJson parsed = OrderedJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return false;
-    out = std::move(parsed);
+    out = std::move(*parsed);
     return true;
 }
 

@@ -49,6 +49,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/json_text.hpp"
 #include "engine/storage/serialized_dictionary.hpp"
 
 namespace engine {
@@ -61,9 +62,6 @@ using OrderedJson = nlohmann::ordered_json;
 template <class T>
 struct JsonCodec;
 
-// Arrays and objects nested deeper than this make text unreadable as a record.
-inline constexpr int MaxJsonDepth = 256;
-
 namespace detail {
 
 class FieldWriter;
@@ -71,7 +69,8 @@ class FieldReader;
 
 OrderedJson FloatToJson(float value);
 std::string DumpJson(const OrderedJson& json, int indent);
-bool ParseJson(std::string_view text, OrderedJson& out);
+// Through ParseJsonText, so a record is read under the limits of outside text; `error` says why not.
+bool ParseJson(std::string_view text, OrderedJson& out, std::string* error = nullptr);
 
 template <std::integral T>
 bool FitsInteger(std::int64_t v) {
@@ -342,9 +341,9 @@ bool FromJson(T& record, const OrderedJson& json) {
     return JsonCodec<T>::Read(json, record);
 }
 
-// False, the record unchanged, when `text` is not JSON or not a JSON object. Text nested deeper
-// than MaxJsonDepth is refused in the same way: no record goes that deep, and such text would
-// take the parser's copies and clean-up deep into the stack.
+// False, the record unchanged, when `text` is not JSON or not a JSON object. Text over the limits
+// of outside text (JsonLimits: longer than MaxJsonBytes, nested deeper than MaxJsonDepth) is
+// refused in the same way.
 template <JsonRecord T>
 bool FromJsonText(T& record, std::string_view text) {
     OrderedJson json;

@@ -74,12 +74,14 @@ std::string ColumnString(sqlite3_stmt* stmt, int column) {
 }
 
 // One open connection with the schema in place and every row read.
+template <class Value>
 struct Connection {
     sqlite3* db = nullptr;
-    std::map<std::string, std::variant<int, float, std::string>, std::less<>> entries;
+    std::map<std::string, Value, std::less<>> entries;
 };
 
-Failure Connect(const fs::path& file, Connection& out) {
+template <class Value, class Blob>
+Failure Connect(const fs::path& file, Connection<Value>& out) {
     sqlite3* db = nullptr;
     auto fail = [&](Failure failure) {
         sqlite3_close_v2(db);
@@ -103,7 +105,7 @@ Failure Connect(const fs::path& file, Connection& out) {
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return fail(LastFailure(db, rc, "read"));
-    int skipped = 0;
+    int unreadable = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::string key = ColumnString(stmt, 0);
         switch (sqlite3_column_type(stmt, 1)) {
@@ -112,21 +114,29 @@ Failure Connect(const fs::path& file, Connection& out) {
                 if (v >= INT_MIN && v <= INT_MAX) {
                     out.entries.emplace(std::move(key), static_cast<int>(v));
                 } else {
-                    ++skipped;
+                    out.entries.emplace(std::move(key), static_cast<std::int64_t>(v));
+                    ++unreadable;
                 }
                 break;
             }
             case SQLITE_FLOAT: out.entries.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 1))); break;
             case SQLITE_TEXT: out.entries.emplace(std::move(key), ColumnString(stmt, 1)); break;
-            default: ++skipped; break;
+            default: {
+                // A blob (a NULL breaks the schema's NOT NULL and cannot be here).
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1));
+                out.entries.emplace(std::move(key), Blob{bytes ? std::string(bytes, size) : std::string()});
+                ++unreadable;
+                break;
+            }
         }
     }
     Failure readFailure = rc == SQLITE_DONE ? Failure{} : LastFailure(db, rc, "read");
     sqlite3_finalize(stmt);
     if (readFailure) return fail(readFailure);
-    if (skipped > 0) {
-        Log::Warning("KeyValueStore: " + Quote(file) + " has " + std::to_string(skipped) +
-                     " value(s) that are not an int, a float or a string; they are left out");
+    if (unreadable > 0) {
+        Log::Warning("KeyValueStore: " + Quote(file) + " has " + std::to_string(unreadable) +
+                     " value(s) that are not an int, a float or a string; they are kept but read as missing");
     }
     out.db = db;
     return {};
@@ -188,8 +198,8 @@ KeyValueStore::OpenResult KeyValueStore::Open(const fs::path& path) {
         if (ec) return failed("cannot create the folder " + Quote(file.parent_path()) + ": " + ec.message());
     }
 
-    Connection connection;
-    Failure failure = Connect(file, connection);
+    Connection<Value> connection;
+    Failure failure = Connect<Value, Blob>(file, connection);
     if (failure && failure.Broken()) {
         std::string moveError;
         fs::path aside = MoveAside(file, moveError);
@@ -200,7 +210,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const fs::path& path) {
         result.error = "KeyValueStore: " + Quote(file) + " is not a usable database (" + failure.message +
                        "); moved it to " + Quote(aside) + " and started a new one";
         Log::Error(result.error);
-        failure = Connect(file, connection);
+        failure = Connect<Value, Blob>(file, connection);
     }
     if (failure) {
         std::string earlier = result.error.empty() ? "" : result.error + "; then ";
@@ -296,6 +306,28 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     return entries_.find(key) != entries_.end();
 }
 
+KeyValueStore::ValueKind KeyValueStore::Kind(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return ValueKind::None;
+    switch (it->second.index()) {
+        case 0: return ValueKind::Int;
+        case 1: return ValueKind::Float;
+        case 2: return ValueKind::String;
+        default: return ValueKind::Other;
+    }
+}
+
+bool KeyValueStore::CopyValue(std::string_view from, std::string_view to) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(from);
+    if (it == entries_.end()) return false;
+    Value copy = it->second;
+    entries_.insert_or_assign(std::string(to), std::move(copy));
+    MarkChanged(to);
+    return true;
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(key);
@@ -355,10 +387,12 @@ std::string KeyValueStore::SaveLocked() {
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int>) {
+                if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>) {
                     sqlite3_bind_int64(upsert_, 2, v);
                 } else if constexpr (std::is_same_v<T, float>) {
                     sqlite3_bind_double(upsert_, 2, static_cast<double>(v));
+                } else if constexpr (std::is_same_v<T, Blob>) {
+                    sqlite3_bind_blob64(upsert_, 2, v.bytes.data(), v.bytes.size(), SQLITE_STATIC);
                 } else {
                     bindText(upsert_, 2, v);
                 }

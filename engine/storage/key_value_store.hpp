@@ -11,13 +11,16 @@
 // were never saved are lost when the process dies.
 //
 // Values are typed: a key holds an int, a float or a string, and reading it as another type
-// gives the default, as a missing key does. Setting a key of another type replaces it.
+// gives the default, as a missing key does. Setting a key of another type replaces it. A row of
+// the file that holds none of the three (a blob, an integer beyond 32 bits) is kept as it is:
+// it reads as the default through every getter, HasKey sees it, and CopyValue can keep it aside.
 //
 // Nothing here throws: failures are logged with Log::Error and reported through return values.
 // The store is safe to use from several threads; SQLite is only ever given bound parameters.
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
@@ -69,6 +72,13 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
     bool HasKey(std::string_view key) const;
+
+    enum class ValueKind { None, Int, Float, String, Other };
+    // What `key` holds: None when missing; Other for a row that is no int, float or string.
+    ValueKind Kind(std::string_view key) const;
+    // Sets `to` to the value of `from` as it stands, whatever its kind (written with the next
+    // Save). False, nothing changed, when `from` is missing.
+    bool CopyValue(std::string_view from, std::string_view to);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -82,7 +92,11 @@ public:
     const std::filesystem::path& FilePath() const { return file_; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
+    // A row kept exactly as read because no getter can read it.
+    struct Blob {
+        std::string bytes;
+    };
+    using Value = std::variant<int, float, std::string, std::int64_t, Blob>;
 
     KeyValueStore() = default;
     std::string SaveLocked();  // the error text, empty on success

@@ -29,6 +29,8 @@ public:
         return Store()->GetString(key, defaultValue);
     }
     static bool HasKey(std::string_view key) { return Store()->HasKey(key); }
+    static KeyValueStore::ValueKind Kind(std::string_view key) { return Store()->Kind(key); }
+    static bool CopyValue(std::string_view from, std::string_view to) { return Store()->CopyValue(from, to); }
     static void DeleteKey(std::string_view key) { Store()->DeleteKey(key); }
     static void DeleteAll() { Store()->DeleteAll(); }
     static bool Save() { return Store()->Save(); }

@@ -148,7 +148,9 @@ void Image::Draw(Renderer& renderer, const Rect& rect, float inheritedAlpha) {
 void Image::DrawContent(Renderer& renderer, const Rect& rect, Color tint, Color far) {
     if (texture) {
         if (sliced) renderer.DrawNineSlice(*texture, rect, sliceBorders, tint);
-        else renderer.DrawTexture(*texture, Fitted(rect), tint);
+        else if (uvRect.x == 0 && uvRect.y == 0 && uvRect.width == 1 && uvRect.height == 1)
+            renderer.DrawTexture(*texture, Fitted(rect), tint);
+        else renderer.DrawTextureUv(*texture, Fitted(rect), uvRect, tint);
         return;
     }
     if (!sprite.empty()) {

@@ -39,6 +39,10 @@ public:
     SliceBorders sliceBorders;
     // Keeps the texture's aspect inside the rect.
     bool preserveAspect = false;
+    // The part of the texture shown, in texture widths and heights from its top-left corner:
+    // x, y the offset, width and height the scale; the texture repeats outside 0..1. Not used
+    // by nine-sliced or radially filled textures.
+    Rect uvRect{0, 0, 1, 1};
 
     // The plain shape drawn when there is neither sprite nor texture.
     ImageShape shape = ImageShape::Rectangle;

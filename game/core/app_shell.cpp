@@ -1,6 +1,7 @@
 #include "game/core/app_shell.hpp"
 
 #include "engine/audio/audio_device.hpp"
+#include "engine/audio/clip_bank.hpp"
 #include "engine/audio/haptics.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -35,8 +36,14 @@ bool ConnectServices(const ShellSetup& setup) {
     // In the window a shown ad waits for its close button; headless it closes by itself.
     engine::AdNetwork::Instance().SetInteractive(!setup.headless);
     engine::AppOpenAdService::Instance().SetInteractive(!setup.headless);
-    // Headless runs never make a sound, even on a machine that has a sound card.
-    engine::AudioDevice::Instance().Open(setup.headless ? "dummy" : "");
+    // Headless runs never make a sound, even on a machine that has a sound card, and need no
+    // audio thread to say so.
+    if (setup.headless) engine::AudioDevice::Instance().OpenSilent();
+    else engine::AudioDevice::Instance().Open();
+    // Nothing is heard headless, so nothing is rendered; the window renders off the start-up
+    // path and keeps the clips for the next run.
+    if (setup.headless) engine::ClipBank::Instance().UseSilent();
+    else engine::ClipBank::Instance().StartBackground(setup.dataDir / "audio_cache");
     engine::Haptics::Instance().Open(!setup.headless);
     return true;
 }
@@ -45,6 +52,7 @@ void DisconnectServices() {
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Install(nullptr);
     engine::AudioDevice::Instance().Close();
+    engine::ClipBank::Instance().Reset();
 }
 
 void DrawBackground(engine::Renderer& renderer) {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/audio/audio_device.hpp"
-#include "engine/audio/sound_palette.hpp"
+#include "engine/audio/clip_bank.hpp"
 #include "engine/core/log.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_data.hpp"
@@ -72,18 +72,38 @@ std::string ToString(MusicId id) { return NameOf(static_cast<int>(id), MusicName
 GameData& AudioManager::gameData() { return DataManager::Ins()->gameData; }
 
 void AudioManager::Awake() {
-    engine::AudioDevice& device = engine::AudioDevice::Instance();
-    // Rendered once per run and converted for the device now, so no play waits on either.
+    // In the window the clips are still being made while the game starts: ids get silent
+    // stand-ins now and their real clips once ready.
     for (const auto& [id, name] : SoundClips)
-        if (AudioClipRef clip = engine::SoundPalette::Get(name)) {
-            device.Preload(clip);
-            soundById.Set(id, std::move(clip));
-        }
+        if (AudioClipRef clip = engine::ClipBank::Instance().Get(name)) soundById.Set(id, std::move(clip));
     for (const auto& [id, name] : MusicClips)
-        if (AudioClipRef clip = engine::SoundPalette::Get(name)) {
-            device.Preload(clip);
-            musicById.Set(id, std::move(clip));
+        if (AudioClipRef clip = engine::ClipBank::Instance().Get(name)) musicById.Set(id, std::move(clip));
+}
+
+void AudioManager::Update() {
+    // The music started on a stand-in takes up its real clip as soon as it exists.
+    const AudioClipRef& playing = musicSource.Clip();
+    if (!playing || !engine::ClipBank::IsStandIn(*playing) || !musicSource.IsPlaying()) return;
+    for (const auto& [id, name] : MusicClips)
+        if (name == playing->name) {
+            AudioClipRef real = Ready(musicById, id);
+            if (real && !engine::ClipBank::IsStandIn(*real)) musicSource.Play(std::move(real));
+            return;
         }
+}
+
+template <class Dictionary, class Id>
+AudioClipRef AudioManager::Ready(Dictionary& byId, Id id) {
+    AudioClipRef* held = byId.Find(id);
+    if (!held || !*held) return nullptr;
+    if (engine::ClipBank::IsStandIn(**held)) {
+        AudioClipRef now = engine::ClipBank::Instance().Get((*held)->name);
+        if (now && !engine::ClipBank::IsStandIn(*now)) {
+            engine::AudioDevice::Instance().Preload(now);
+            *held = std::move(now);
+        }
+    }
+    return *held;
 }
 
 void AudioManager::Initialize() { ToggleAudio(); }
@@ -104,17 +124,16 @@ void AudioManager::ToggleMusic() {
 }
 
 void AudioManager::PlayMusic(MusicId id) {
-    const AudioClipRef* clip = musicById.Find(id);
-    if (!clip || !*clip) {
+    AudioClipRef clip = Ready(musicById, id);
+    if (!clip) {
         LogMissing(ToString(id));
         return;
     }
-    musicSource.Play(*clip);
+    musicSource.Play(std::move(clip));
 }
 
-AudioClipRef AudioManager::ClipOf(SoundId id) const {
-    const AudioClipRef* clip = soundById.Find(id);
-    if (clip && *clip) return *clip;
+AudioClipRef AudioManager::ClipOf(SoundId id) {
+    if (AudioClipRef clip = Ready(soundById, id)) return clip;
     LogMissing(ToString(id));
     return nullptr;
 }

@@ -7,7 +7,8 @@
 //     AudioManager::Ins()->PlaySound(SoundId::Click, 100);
 //     StartRoutine(AudioManager::Ins()->PlaySoundDelay(SoundId::Win, 0.5f));
 //
-// Every clip is synthesized in code (engine/audio/sound_palette) when the service wakes.
+// Every clip is synthesized in code (engine/audio/sound_palette); engine/audio/clip_bank decides
+// when.
 #include <memory>
 #include <string>
 
@@ -93,11 +94,15 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     static GameData& gameData();
     // The clip of `id`, or null after logging that there is none.
-    AudioClipRef ClipOf(SoundId id) const;
+    AudioClipRef ClipOf(SoundId id);
+    // The clip held for `id`, swapped for the real one once a stand-in's clip is ready.
+    template <class Dictionary, class Id>
+    static AudioClipRef Ready(Dictionary& byId, Id id);
     void StopRepeat();
     void CancelTimedStop();
     static engine::Routine StopLoopAfter(engine::EffectsGroup& source, float duration);

@@ -23,12 +23,6 @@ std::string FormatMinutes(double minutes) {
     return text;
 }
 
-int ClampToInt(std::int64_t value) {
-    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
 AnalyticsManager& Analytics() { return *AnalyticsManager::Ins(); }
 
 }  // namespace
@@ -39,12 +33,13 @@ GameData DataManager::NewRecord() {
     return record;
 }
 
-void DataManager::KeepUnreadable(const std::string& text) {
+void DataManager::KeepUnreadable() {
     const std::string base = std::string(UnreadablePrefix) + DateTimeUtils::DateTimeToString(GameManager::Ins()->Now());
     std::string key = base;
     for (int n = 2; engine::PlayerPrefs::HasKey(key); ++n) key = base + "_" + std::to_string(n);
-    // Written with the next save, in the same transaction as the new record that replaces it.
-    engine::PlayerPrefs::SetString(key, text);
+    // The value as it stands, of whatever kind, written with the next save in the same
+    // transaction as the new record that replaces it.
+    engine::PlayerPrefs::CopyValue(Key, key);
     engine::Log::Warning("The unreadable player record is kept as \"" + key + "\"; a new one is started");
 }
 
@@ -58,19 +53,24 @@ void DataManager::LoadData() {
     // A stored text that lacks a field leaves it as a new record has it.
     GameData record = NewRecord();
     if (engine::PlayerPrefs::HasKey(Key)) {
-        const std::string text = engine::PlayerPrefs::GetString(Key);
         GameData stored = record;
         std::string error;
         try {
-            if (!stored.FromJson(text, error)) {
+            if (engine::PlayerPrefs::Kind(Key) != engine::KeyValueStore::ValueKind::String) {
+                engine::Log::Error("Load Data Error: the stored value is not text");
+                KeepUnreadable();
+            } else if (!stored.FromJson(engine::PlayerPrefs::GetString(Key), error)) {
                 engine::Log::Error("Load Data Error: " + error);
-                KeepUnreadable(text);
+                KeepUnreadable();
             } else {
+                // A count out of range would refuse every later change, or leave an int when added to.
+                for (const std::string& change : stored.BringCountsIntoRange())
+                    engine::Log::Warning("The player record's " + change + ": it was out of range");
                 record = std::move(stored);
             }
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("Load Data Error: ") + e.what());
-            KeepUnreadable(text);
+            KeepUnreadable();
         }
     }
     gameData = std::move(record);
@@ -89,7 +89,7 @@ void DataManager::ApplyStartOfRun() {
     if (data.isInSession) {
         const std::int64_t wholeMinutes = offline.Ticks() / engine::TimeSpan::TicksPerMinute;
         const std::int64_t credit = wholeMinutes / kClimbMinutesPerLevel;
-        if (credit > 0) data.levelEnded_count = ClampToInt(static_cast<std::int64_t>(data.levelEnded_count) + credit);
+        if (credit > 0) data.levelEnded_count = GameData::AddCount(data.levelEnded_count, credit);
     }
 
     if (lastOpen.Date() < now.Date()) {
@@ -103,12 +103,12 @@ void DataManager::ApplyStartOfRun() {
         data.Db2NextFreeRewardTime(now);
         // The same month of another year is a new month too.
         if (lastOpen.Year() != now.Year() || lastOpen.Month() != now.Month()) {
-            ++data.dcSeason;
+            data.dcSeason = GameData::AddCount(data.dcSeason, 1);
             data.dcRewardCollectedIndex = -1;
             data.dcCompletedDays.clear();
             data.retryByDay.Clear();
         }
-        ++data.daysPlayedAmount;
+        data.daysPlayedAmount = GameData::AddCount(data.daysPlayedAmount, 1);
     }
     data.LastAppOpenTime(now);
 
@@ -148,7 +148,7 @@ bool DataManager::ChangeAmount(int& field, int amount, const Event<>& changed) {
         engine::Log::Error("Amount need to be >= 0");
         return false;
     }
-    if (total > std::numeric_limits<int>::max()) {
+    if (total > GameData::MaxCount) {
         engine::Log::Error("Amount too large");
         return false;
     }
@@ -207,7 +207,7 @@ bool DataManager::ChangeMagnetAmount(int amount, std::string_view place) {
 void DataManager::OnEndLevel(bool isWin) {
     if (!gameData.isInSession) return;
     gameData.levelResults.push_back(isWin);
-    ++gameData.levelEnded_count;
+    gameData.levelEnded_count = GameData::AddCount(gameData.levelEnded_count, 1);
 }
 
 void DataManager::ResetClimbEventData() {

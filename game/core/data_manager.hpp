@@ -71,8 +71,9 @@ protected:
 private:
     // The record a first start gets: one false flag per feature configured now.
     static GameData NewRecord();
-    // Keeps an unreadable stored text under a key of its own, which nothing overwrites.
-    static void KeepUnreadable(const std::string& text);
+    // Keeps the unreadable stored record, text or not, under a key of its own, which nothing
+    // overwrites.
+    static void KeepUnreadable();
     static bool ChangeAmount(int& field, int amount, const Event<>& changed);
     bool ChangeBooster(int GameData::*field, int amount, const Event<>& changed, std::string_view booster,
                        std::string_view place);

@@ -118,6 +118,10 @@ std::string_view Trim(std::string_view s) {
 
 engine::DateTime OriginalTime() { return engine::DateTime(2024, 3, 19); }
 
+bool IsWithinDateWindow(engine::DateTime date) {
+    return date >= engine::DateTime(1970, 1, 1) && date < engine::DateTime(2200, 1, 1);
+}
+
 std::string DateTimeToString(engine::DateTime date) { return date.ToIsoString(); }
 
 std::optional<engine::DateTime> TryParse(std::string_view text) {
@@ -129,7 +133,10 @@ std::optional<engine::DateTime> TryParse(std::string_view text) {
         c.Spaces();
         if (!c.AtEnd()) continue;
         if (!engine::DateTime::IsValid(f.year, f.month, f.day, f.hour, f.minute, f.second)) return std::nullopt;
-        return engine::DateTime(f.year, f.month, f.day, f.hour, f.minute, f.second).AddTicks(f.fraction);
+        const engine::DateTime date =
+            engine::DateTime(f.year, f.month, f.day, f.hour, f.minute, f.second).AddTicks(f.fraction);
+        if (!IsWithinDateWindow(date)) return std::nullopt;
+        return date;
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // The player's saved state in one record, apart from the battle pass, which keeps its own.
 // It is stored as the JSON text of the key-value entry "GameData": the fields below, in this
 // order, their names as keys. A stored text that lacks a field leaves it at its new-record value.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,15 @@ struct OpponentClimbData {
 struct GameData {
     // The saved text of the fallback date, the value of every date field of a new record.
     static std::string OriginalTimeText() { return DateTimeUtils::DateTimeToString(DateTimeUtils::OriginalTime()); }
+
+    // Every count of the record lies within 0 and MaxCount (dcRewardCollectedIndex from -1), so
+    // no sum the game makes with one can leave an int.
+    static constexpr int MaxCount = 1'000'000'000;
+    // `count` + `amount`, held within 0 and MaxCount: the one way to add to a count.
+    static int AddCount(int count, std::int64_t amount);
+    // Brings the counts of a record read from the store into range. Returns one text per field
+    // that was changed ("levelIndex -3 reads 0").
+    std::vector<std::string> BringCountsIntoRange();
 
     bool isFirstAppOpen = true;
     int daysPlayedAmount = 0;

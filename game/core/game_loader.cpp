@@ -59,6 +59,18 @@ float GameLoader::BarValue(float loadProgress) {
     return std::min(1.0f, 0.6f + 0.4f * loadProgress / 0.9f);
 }
 
+void GameLoader::TakeStartupTime(engine::DateTime start) {
+    if (!GameManager::HasInstance()) return;
+    GameManager& game = *GameManager::Ins();
+    const engine::TimeSpan shift = start - game.startupTime;
+    game.SetStartupTime(start);
+    // An answer that comes after the record was loaded moves this run's opening onto the
+    // trusted clock too, so the next start measures the time away from the right moment.
+    if (!DataManager::HasInstance() || !DataManager::Ins()->IsLoaded()) return;
+    GameData& data = DataManager::Ins()->gameData;
+    data.LastAppOpenTime(data.LastAppOpenTime() + shift);
+}
+
 void GameLoader::SetProgress(float value) {
     progress = value;
     if (fillImage) fillImage->fillAmount = value;
@@ -67,8 +79,14 @@ void GameLoader::SetProgress(float value) {
 engine::Routine GameLoader::StartUp(GameLoader* self) {
     engine::Tween::To([self] { return self->progress; }, [self](float v) { self->SetProgress(v); }, 0.6f, 1.0f)
         .SetTarget(self);
-    if (self->timeFetcher)
-        self->timeFetcher->FetchTimeFromServer(1.0, [](engine::DateTime start) { GameManager::Ins()->SetStartupTime(start); });
+    if (self->timeFetcher) {
+        engine::Handle<TimeFetcher> fetcher = engine::HandleOf(self->timeFetcher);
+        self->timeFetcher->FetchTimeFromServer(1.0, [fetcher](engine::DateTime start) {
+            TakeStartupTime(start);
+            // Its one fetch is over; it stayed only to hear the answer.
+            if (fetcher) engine::Object::Destroy(fetcher->gameObject());
+        });
+    }
     co_await engine::Seconds(1.5);
 
     DataManager::Ins()->LoadData();
@@ -97,6 +115,13 @@ engine::Routine GameLoader::StartUp(GameLoader* self) {
     co_await engine::EndOfFrame();
 
     self->LoadFirstScene();
+}
+
+engine::Routine GameLoader::ShowAppOpenAdRoutine() {
+    // Asked through HasInstance each frame: the wait never makes the manager itself.
+    while (!AppOpenAdManager::HasInstance() || !AppOpenAdManager::Ins()->IsAppOpenAdAvailable())
+        co_await engine::NextFrame();
+    AppOpenAdManager::Ins()->ShowAppOpenAd();
 }
 
 void GameLoader::LoadFirstScene() {
@@ -140,7 +165,11 @@ void BuildLoadScene() {
 
     engine::GameObject* loaderObject = engine::GameObject::Create("GameLoader");
     auto* loader = loaderObject->AddComponent<GameLoader>();
-    loader->timeFetcher = loaderObject->AddComponent<TimeFetcher>();
+    // Kept across the first switch: a slow answer that comes after start-up has moved on still
+    // sets the clock. It removes itself once answered.
+    engine::GameObject* fetcherObject = engine::GameObject::Create("TimeFetcher");
+    engine::Engine::Current().DontDestroyOnLoad(fetcherObject);
+    loader->timeFetcher = fetcherObject->AddComponent<TimeFetcher>();
 
     engine::Canvas* canvas = engine::UiFactory::CreateCanvas("LoadCanvas");
     engine::GameObject* root = canvas->gameObject();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/datetime.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 
@@ -25,9 +26,14 @@ public:
     // The bar while the first scene loads: 60 % plus the load's share of the remaining 40 %.
     static float BarValue(float loadProgress);
     void SetProgress(float value);
+    // Puts the game's clock on a fetched start moment, whenever it comes.
+    static void TakeStartupTime(engine::DateTime start);
     // True once the start-up has brought every service up and chosen the first scene.
     bool IsDone() const { return done; }
     const std::string& FirstScene() const { return firstScene; }
+    // Waits, frame by frame, for the app-open ad manager to hold an ad it can show, then shows it.
+    // The start-up does not start it; whoever does owns it through StartRoutine.
+    static engine::Routine ShowAppOpenAdRoutine();
 
 protected:
     void Start() override;

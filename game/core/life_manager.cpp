@@ -21,7 +21,7 @@ int LifeManager::RegenSeconds() { return std::max(1, gameConfig().lifeRegenSecon
 
 int LifeManager::LifeAmount() const { return gameData().lifeAmount; }
 
-int LifeManager::GetMaxLife() const { return gameConfig().lifeAmountMax + gameData().bonusLifeFlyPass; }
+int LifeManager::GetMaxLife() const { return GameData::AddCount(gameConfig().lifeAmountMax, gameData().bonusLifeFlyPass); }
 
 // Lives above the maximum (bonus lives the pass has since taken back, a lowered maximum) are the
 // player's own: reaching or passing the maximum counts as full, and no step that limits a total
@@ -48,6 +48,16 @@ void LifeManager::Initialize() {
     }
 }
 
+// The clock can go back while a life regenerates: the trusted time arriving after start-up
+// replaces a device clock that ran ahead. The next life is then no more than one period away.
+engine::DateTime LifeManager::KeepNextLifeWithinPeriod(engine::DateTime now) {
+    GameData& data = gameData();
+    const engine::DateTime latest =
+        now + engine::TimeSpan(static_cast<std::int64_t>(RegenSeconds()) * engine::TimeSpan::TicksPerSecond);
+    if (data.LifeRegenTime() > latest) data.LifeRegenTime(latest);
+    return data.LifeRegenTime();
+}
+
 void LifeManager::RegenLife() {
     GameData& data = gameData();
     const engine::DateTime now = Now();
@@ -58,7 +68,9 @@ void LifeManager::RegenLife() {
     int elapsed = 0;
     const bool converted = TimeSpanExtensions::TryConvertToSeconds(now - due, elapsed);
     elapsed = std::max(elapsed, 0);
-    const std::int64_t gained = elapsed / period + 1;
+    // Due too long ago for whole seconds in 32 bits (over 68 years): every life has come back.
+    const bool longAgo = !converted && due < now;
+    const std::int64_t gained = longAgo ? std::int64_t{maxLife} : elapsed / period + 1;
     data.lifeAmount = Limit(static_cast<std::int64_t>(data.lifeAmount) + gained, data.lifeAmount, maxLife);
 
     if (data.lifeAmount >= maxLife) {
@@ -120,9 +132,12 @@ void LifeManager::AddUnlimitedTime(engine::TimeSpan duration) {
 }
 
 void LifeManager::Update() {
+    const engine::DateTime now = Now();
+    const bool clockWentBack = seenNow && now < lastNow;
+    lastNow = now;
+    seenNow = true;
     if (!isUnlimited && !isRegening) return;
     GameData& data = gameData();
-    const engine::DateTime now = Now();
     if (isUnlimited) {
         const engine::DateTime end = data.LifeUnlimitedTime();
         if (end < now) {
@@ -133,7 +148,7 @@ void LifeManager::Update() {
         }
     }
     if (isRegening) {
-        const engine::DateTime due = data.LifeRegenTime();
+        const engine::DateTime due = clockWentBack ? KeepNextLifeWithinPeriod(now) : data.LifeRegenTime();
         if (due < now) {
             RegenLife();
         } else if (!isUnlimited) {

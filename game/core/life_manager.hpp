@@ -53,9 +53,13 @@ private:
     static engine::DateTime Now();
     // The configured period, never below one second, so a bad value cannot divide by zero.
     static int RegenSeconds();
+    engine::DateTime KeepNextLifeWithinPeriod(engine::DateTime now);
 
     bool isRegening = false;
     bool isUnlimited = false;
+    // The clock as the last frame read it, to notice it going back.
+    engine::DateTime lastNow;
+    bool seenNow = false;
 };
 
 }  // namespace glasspin

@@ -15,20 +15,11 @@ void PopupHost::Awake() {
 
 BasePopup* PopupHost::CopyOf(const PopupTemplate& t) {
     engine::GameObject* under = parent ? &parent->gameObject() : gameObject();
-    if (BasePopup* earlier = copies_[t.name].Get()) {
-        auto* controller = earlier->GetComponent<BaseGame::PopupController>();
-        const bool destroysItself = controller && controller->_destroy;
-        if (!destroysItself && !earlier->gameObject()->IsDestroyPending()) {
-            earlier->transform().SetAsLastSibling();
-            return earlier;
-        }
-    }
     BasePopup* made = t.instantiate ? t.instantiate(under) : nullptr;
     if (!made) {
         engine::Log::Error("The popup template " + t.name + " made no popup");
         return nullptr;
     }
-    copies_[t.name] = engine::HandleOf(made);
     return made;
 }
 

@@ -3,7 +3,6 @@
 // popups, a dimmer and the stack of popups shown through `BasePopup::Show`.
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -30,9 +29,8 @@ public:
     engine::Transform* parent = nullptr;
     int defaultSortingOrder = 0;
 
-    // A copy of the first template that is a T, under `parent`; nullptr (after an error) when no
-    // template is. A copy made earlier that does not destroy itself on hiding, and still exists,
-    // is handed out again instead of piling up hidden copies.
+    // A new copy of the first template that is a T, under `parent`, on every call; nullptr (after
+    // an error) when no template is. Whether a hidden copy goes away is its own `_destroy` setting.
     template <class T>
     T* CheckInstancePopupPrebab() {
         for (const PopupTemplate& t : prefabs) {
@@ -90,8 +88,6 @@ private:
         return glasspin::TypeNameOf<T>();
     }
     BasePopup* CopyOf(const PopupTemplate& t);
-
-    std::unordered_map<std::string, engine::Handle<BasePopup>> copies_;
 };
 
 }  // namespace VornPlugins

@@ -70,13 +70,21 @@ void RewardParticle::Move(engine::Vector3 end) {
         lengths_.push_back(total);
     }
 
+    const std::uint64_t flight = ++flightNumber_;
     flight_.Kill();
+    flying_ = true;
     progress_ = 0;
     flight_ = engine::Tween::To([this] { return progress_; }, [this](float p) { Place(p); }, 1.0f, c.moveDuration)
                   .SetEase(engine::Ease::Linear)
                   .SetTarget(this)
                   .OnComplete([h = engine::HandleOf(this)] {
                       if (h) h->Arrive();
+                  })
+                  // Killed short of the end (a scene's clean-up kills every tween): it ends here.
+                  .OnKill([h = engine::HandleOf(this), flight] {
+                      if (!h || h->flightNumber_ != flight || !h->flying_) return;
+                      h->RaiseArrival();
+                      engine::Object::Destroy(h->gameObject());
                   });
     if (!c.moveAnimationCurve.Empty()) flight_.SetEase(c.moveAnimationCurve);
 }
@@ -98,9 +106,20 @@ void RewardParticle::Place(float progress) {
 }
 
 void RewardParticle::Arrive() {
-    OnReachTarget.Invoke();
-    OnReachTarget.Clear();
+    RaiseArrival();
     engine::Object::Destroy(gameObject());
 }
+
+void RewardParticle::RaiseArrival() {
+    if (!flying_) return;
+    flying_ = false;
+    // Dropped before the call: a listener that destroys this particle does not raise it again.
+    ParticleNotice listeners = std::move(OnReachTarget);
+    OnReachTarget.Clear();
+    listeners.Invoke();
+}
+
+// Destroying a particle in flight kills its tween without a callback.
+void RewardParticle::OnDestroy() { RaiseArrival(); }
 
 }  // namespace glasspin

@@ -1,5 +1,7 @@
 #pragma once
-// One reward icon flying to a point along a dipping curve, then gone.
+// One reward icon flying to a point along a dipping curve, then gone. A flight that ends without
+// arriving (the particle destroyed, or its tween killed) still raises the arrival notice, once.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,14 +27,22 @@ public:
     static engine::Vector3 WorldPointOf(engine::Transform& t);
     static void PlaceAtWorld(engine::Transform& t, engine::Vector3 world);
 
+protected:
+    void OnDestroy() override;
+
 private:
     void Place(float progress);
     void Arrive();
+    // Raises the arrival notice once per flight and drops its listeners.
+    void RaiseArrival();
 
     std::vector<engine::Vector3> path_;
     std::vector<float> lengths_;  // cumulative, per point of path_
     float progress_ = 0;
     engine::TweenHandle flight_;
+    // Counts flights, so the end of one replaced by a new Move is not taken for an end.
+    std::uint64_t flightNumber_ = 0;
+    bool flying_ = false;
 };
 
 }  // namespace glasspin

@@ -1,6 +1,6 @@
 #pragma once
-// Scrolls an image's texture by `speed` (texture widths per second) on a private copy of its
-// material, so other images with the same material stay still.
+// Scrolls an image's texture by `speed` (texture widths and heights per second, x right, y down)
+// through the image's own texture rectangle, so other images showing the same texture stay still.
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "game/core/ui_material.hpp"

@@ -5,8 +5,10 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/steady_clock.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/net/http_date.hpp"
+#include "game/core/date_time_utils.hpp"
 
 namespace glasspin {
 namespace {
@@ -42,7 +44,8 @@ std::optional<engine::DateTime> TimeFetcher::ReadServerTime(const engine::HttpRe
     std::optional<std::string> header = response.Header("date");
     if (!header) return std::nullopt;
     std::optional<engine::DateTime> utc = engine::ParseHttpDate(*header);
-    if (!utc) return std::nullopt;
+    // A date outside the window is no time of this world, and some would wrap the system clock.
+    if (!utc || !DateTimeUtils::IsWithinDateWindow(*utc)) return std::nullopt;
     return engine::DateTime::UtcToLocal(*utc);
 }
 
@@ -52,19 +55,17 @@ engine::DateTime TimeFetcher::StartMoment(engine::DateTime now) {
 
 engine::Routine TimeFetcher::FetchRoutine(std::string url, double timeoutSeconds, Callback callback) {
     if (!client_) client_ = std::make_unique<engine::HttpClient>();
-    const double deadline = RealTime() + timeoutSeconds;
-    // Filled on the main thread when the reply is handed over, and only before the deadline:
-    // past it the game has moved on, and a late time would make the clock jump.
+    // The request's own timeout runs on real time; the routine's guard does too, a little later,
+    // so a reply the network gave within the timeout is never lost to a slow frame. Game time
+    // would be wrong here: headless it runs far ahead of the network.
+    const double deadline = engine::SteadyClock::Seconds() + timeoutSeconds + kDeliveryGraceSeconds;
     auto reply = std::make_shared<std::optional<engine::HttpResponse>>();
     engine::HttpRequest request = client_->Get(
-        std::move(url), timeoutSeconds,
-        [reply, deadline](const engine::HttpResponse& response) {
-            if (RealTime() <= deadline) *reply = response;
-        },
+        std::move(url), timeoutSeconds, [reply](const engine::HttpResponse& response) { *reply = response; },
         Token());
 
     // Read once per frame until the reply or the deadline.
-    while (!reply->has_value() && RealTime() < deadline) co_await engine::NextFrame();
+    while (!reply->has_value() && engine::SteadyClock::Seconds() < deadline) co_await engine::NextFrame();
     request.Cancel();
 
     std::optional<engine::DateTime> fetched;
@@ -73,6 +74,7 @@ engine::Routine TimeFetcher::FetchRoutine(std::string url, double timeoutSeconds
         engine::Log::Warning("Using local time");
         fetched = engine::WallClock::Current().LocalNow();
     }
+    // The elapsed run time is the game's own, the one Now adds back.
     if (callback) callback(StartMoment(*fetched));
 }
 

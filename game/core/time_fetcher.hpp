@@ -3,9 +3,8 @@
 // header (GMT) gives the time, less the real time already run. Any failure logs
 // "Using local time" and gives the device clock instead.
 //
-// The answer is taken only within the timeout: the callback runs exactly once, at the latest on
-// the first frame after the timeout, and a reply that comes later is dropped, so the clock
-// never jumps once the game has moved on.
+// The timeout is real time, whatever the game's clock does: the callback runs exactly once, when
+// the request ends or shortly after its timeout, however far the game has gone on meanwhile.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +26,8 @@ public:
     using Callback = std::function<void(engine::DateTime startupTime)>;
 
     static constexpr const char* DefaultTimeUrl = "https://www.google.com";
+    // How long past the request's timeout a reply is still awaited, for its hand-over.
+    static constexpr double kDeliveryGraceSeconds = 0.25;
     // The page asked for the time by fetchers made from now on (the --time-url flag).
     static void SetTimeUrl(std::string url);
     static const std::string& TimeUrl();
@@ -39,7 +40,8 @@ public:
     std::string timeUrl;
 
     // Calls `callback` with the moment the app started, on the main thread. With `isLocalTime`
-    // it is called at once; otherwise after the request, at the latest `timeoutSeconds` later.
+    // it is called at once; otherwise after the request, at the latest `timeoutSeconds` of real
+    // time later (plus the hand-over grace).
     void FetchTimeFromServer(double timeoutSeconds, Callback callback);
 
     // The local time a reply tells, or none when it failed or has no readable "date" header.

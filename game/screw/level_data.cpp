@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/storage/json_text.hpp"
 
 namespace glasspin {
 
@@ -241,10 +242,13 @@ template <class Reader>
 auto ReadJson(const std::string& jsonText, const std::string& name, const char* kind, Reader reader)
     -> std::optional<decltype(reader(json{}))> {
     try {
-        const json root = json::parse(jsonText);
-        return reader(root);
-    } catch (const json::parse_error& e) {
-        engine::Log::Error(std::string(kind) + " " + Quote(name) + " refused: not JSON (" + e.what() + ")");
+        std::string error;
+        const std::optional<json> root = engine::ParseJsonText<json>(jsonText, error);
+        if (!root) {
+            engine::Log::Error(std::string(kind) + " " + Quote(name) + " refused: " + error);
+            return std::nullopt;
+        }
+        return reader(*root);
     } catch (const Refusal& r) {
         engine::Log::Error(std::string(kind) + " " + Quote(name) + " refused: " + r.text);
     } catch (const json::exception& e) {

@@ -132,7 +132,7 @@ SceneId LevelManager::NextLevelTarget(int levelIndex, const GameConfig& config) 
 void LevelManager::NextLevel(bool levelAlreadyRaised) {
     DataManager* data = DataManager::Ins();
     GameData& record = data->gameData;
-    if (!levelAlreadyRaised) record.levelIndex += 1;
+    if (!levelAlreadyRaised) record.levelIndex = GameData::AddCount(record.levelIndex, 1);
     record.isNewLevelAnimation = true;
     data->playingLevelindex = -1;
     const SceneId target = NextLevelTarget(record.levelIndex, GameManager::Ins()->Config());

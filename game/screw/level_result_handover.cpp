@@ -38,7 +38,8 @@ std::optional<int> RecordLevelResultHandover::CountStreakWin(int levelIndex) {
 
 std::optional<int> RecordLevelResultHandover::AddScrewsToCollection(int levelIndex, int screwCount) {
     if (!GameManager::Ins()->Config().scConfig.IsEnabled(levelIndex)) return std::nullopt;
-    DataManager::Ins()->gameData.scScrewCollecting += screwCount;
+    int& collecting = DataManager::Ins()->gameData.scScrewCollecting;
+    collecting = GameData::AddCount(collecting, screwCount);
     return screwCount;
 }
 

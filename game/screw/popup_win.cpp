@@ -246,7 +246,7 @@ void PopupWin::CompleteInRecord() {
     DataManager* data = DataManager::Ins();
     const int owed = claim.TakeCoinsOwed(claim.AmountOr(gameConfig().winCoinRewardAmount));
     if (owed > 0) data->ChangeCoinAmount(owed, kPlacement, {});
-    if (claim.TakeLevelRaise()) data->gameData.levelIndex += 1;
+    if (claim.TakeLevelRaise()) data->gameData.levelIndex = GameData::AddCount(data->gameData.levelIndex, 1);
     data->SaveData();
 }
 

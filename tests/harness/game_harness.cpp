@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/app_shell.hpp"
+#include "game/core/time_fetcher.hpp"
 
 namespace glasspin::harness {
 namespace {
@@ -42,7 +43,7 @@ std::filesystem::path ContentDir() {
 
 }  // namespace
 
-GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads) {
+GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads), timeUrl_(kNoTimePage) {
     if (options.dataDir.empty()) {
         temp_ = std::make_unique<test_support::TempFolder>("glasspin_harness");
         dataDir_ = temp_->path;
@@ -54,7 +55,7 @@ GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads) {
     engine::WallClock::Install(clock_);
     ResetPlatform();
     engine::AnalyticsService::Instance().SetDependencyCheckScript({engine::StepOutcome::Succeed, {}, 0.0});
-    ConnectServices({dataDir_, ContentDir(), kNoTimePage, ads_, true});
+    ConnectServices({dataDir_, ContentDir(), timeUrl_, ads_, true});
 
     SDL_Init(0);
     renderer_ = engine::HeadlessRenderer::Create(options.width, options.height);
@@ -83,9 +84,14 @@ GameHarness::~GameHarness() {
     engine::WallClock::Install(nullptr);
 }
 
+void GameHarness::SetTimeUrl(const std::string& url) {
+    timeUrl_ = url;
+    TimeFetcher::SetTimeUrl(url);
+}
+
 void GameHarness::Boot() {
     engine_->LoadScene("Load");
-    ApplySettings({dataDir_, ContentDir(), kNoTimePage, ads_, true});
+    ApplySettings({dataDir_, ContentDir(), timeUrl_, ads_, true});
 }
 
 bool GameHarness::RunUntilReal(const std::function<bool()>& done, int maxFrames) {

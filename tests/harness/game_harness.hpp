@@ -34,6 +34,9 @@ public:
 
     // Opens the loading scene, as the app does at launch.
     void Boot();
+    // The page the next Boot asks for the time (--time-url); by default a closed port, so the
+    // device clock is used at once.
+    void SetTimeUrl(const std::string& url);
 
     engine::Engine& World() { return *engine_; }
     engine::FakeWallClock& Clock() { return *clock_; }
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
     std::string ads_;
+    std::string timeUrl_;
     bool drawing_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/log_utils.hpp"
+#include "game/core/services/remote_config_ranges.hpp"
 
 namespace glasspin {
 
@@ -156,6 +157,20 @@ bool AnalyticsManager::GetInt(std::string_view key, int& out) {
     return true;
 }
 
+std::string AnalyticsManager::GetInt(std::string_view key, int& out, std::int64_t min, std::int64_t max) {
+    const engine::RemoteConfigValue value = RemoteValue(key);
+    const std::optional<std::int64_t> number = value.LongValue();
+    if (!number) {
+        return value.StringValue().empty() ? std::string("no value was delivered")
+                                           : "\"" + value.StringValue() + "\" is no whole number";
+    }
+    // Checked before the cut to 32 bits, so 2^32 + 5 is not taken for 5.
+    if (*number < min || *number > max)
+        return std::to_string(*number) + " is outside " + std::to_string(min) + " to " + std::to_string(max);
+    out = static_cast<int>(*number);
+    return {};
+}
+
 bool AnalyticsManager::GetBool(std::string_view key, bool& out) {
     const std::optional<bool> value = RemoteValue(key).BooleanValue();
     if (!value) return false;
@@ -163,26 +178,50 @@ bool AnalyticsManager::GetBool(std::string_view key, bool& out) {
     return true;
 }
 
-bool AnalyticsManager::GetLCReward(std::string_view key, LCRewardContainer& out) {
-    LCRewardContainer read;
-    if (!ReadJsonRecord(key, read)) return false;
-    // The chest rule takes the chest number modulo the number of sets.
-    if (read.sets.empty()) return false;
+namespace {
+
+// Reads a table and checks its numbers; the reason it is refused, or empty when `out` was set.
+template <class Record>
+std::string ReadCheckedRecord(std::string_view key, Record& out) {
+    Record read;
+    if (!ReadJsonRecord(key, read)) return "it is no JSON object of the table";
+    if (std::string why = RemoteConfigRanges::Check(read); !why.empty()) return why;
     out = std::move(read);
-    return true;
+    return {};
 }
 
-bool AnalyticsManager::GetWSLReward(std::string_view key, WSLRewardContainer& out) { return ReadJsonRecord(key, out); }
+}  // namespace
 
-bool AnalyticsManager::GetSCConfig(std::string_view key, SCConfig& out) { return ReadJsonRecord(key, out); }
+bool AnalyticsManager::GetLCReward(std::string_view key, LCRewardContainer& out) {
+    return ReadCheckedRecord(key, out).empty();
+}
+
+bool AnalyticsManager::GetWSLReward(std::string_view key, WSLRewardContainer& out) {
+    return ReadCheckedRecord(key, out).empty();
+}
+
+bool AnalyticsManager::GetSCConfig(std::string_view key, SCConfig& out) { return ReadCheckedRecord(key, out).empty(); }
 
 void AnalyticsManager::ApplyRemoteConfigData() {
     engine::Log::Info("Apply remote config data");
     GameConfig& config = GameManager::Ins()->Config();
 
-    using Copy = std::function<bool(std::string_view key)>;
-    const auto integer = [](int& field) { return Copy([&field](std::string_view key) { return GetInt(key, field); }); };
-    const auto boolean = [](bool& field) { return Copy([&field](std::string_view key) { return GetBool(key, field); }); };
+    // Each copy gives the reason its value is refused, or the empty text when it was copied.
+    using Copy = std::function<std::string(std::string_view key)>;
+    const auto integer = [](int& field) {
+        return Copy([&field](std::string_view key) {
+            const RemoteConfigRanges::IntRange range = RemoteConfigRanges::ForIntKey(key);
+            return GetInt(key, field, range.min, range.max);
+        });
+    };
+    const auto boolean = [](bool& field) {
+        return Copy([&field](std::string_view key) {
+            return GetBool(key, field) ? std::string() : "\"" + RemoteValue(key).StringValue() + "\" is no boolean";
+        });
+    };
+    const auto table = [](auto& field) {
+        return Copy([&field](std::string_view key) { return ReadCheckedRecord(key, field); });
+    };
     struct Entry {
         std::string_view key;
         Copy copy;
@@ -197,9 +236,9 @@ void AnalyticsManager::ApplyRemoteConfigData() {
         {"Level_Duration", integer(config.levelDuration)},
         {"ShowAppOpenAd_OnSwitch", boolean(config.isShowAOAOnSwitch)},
         {"ShowAppOpenAd_OnOpen", integer(config.showAOAOnOpen)},
-        {"LevelChest_Reward", [&config](std::string_view key) { return GetLCReward(key, config.lcReward); }},
+        {"LevelChest_Reward", table(config.lcReward)},
         {"WinStreak_EnableLevel", integer(config.wslEnableLevel)},
-        {"WinStreak_Reward", [&config](std::string_view key) { return GetWSLReward(key, config.wslReward); }},
+        {"WinStreak_Reward", table(config.wslReward)},
         {"WinStreak_Hours", integer(config.wslHours)},
         {"BackHome_EnableLevel", integer(config.backHomeEnableLevel)},
         {"Enable_Offer_AdsBooster", boolean(config.enableAdsBooster)},
@@ -207,13 +246,13 @@ void AnalyticsManager::ApplyRemoteConfigData() {
         {"Ads_Booster_Limit", integer(config.moreBoosterByAdsLimit)},
         // The editor works on its local screw-collection table.
         {"Screw_Collection_Config",
-         [&config](std::string_view key) { return Build().isEditor || GetSCConfig(key, config.scConfig); }},
+         [&](std::string_view key) { return Build().isEditor ? std::string() : ReadCheckedRecord(key, config.scConfig); }},
     };
+    // A refused value keeps only its own field: one bad key never holds back the keys after it.
     for (const Entry& entry : entries) {
-        if (!entry.copy(entry.key)) {
-            engine::Log::Warning("Remote config: the value of \"" + std::string(entry.key) +
-                                 "\" cannot be read; it and the keys after it keep their values");
-            return;
+        if (std::string why = entry.copy(entry.key); !why.empty()) {
+            engine::Log::Warning("Remote config: the value of \"" + std::string(entry.key) + "\" is refused (" + why +
+                                 "); its field keeps its value");
         }
     }
 }

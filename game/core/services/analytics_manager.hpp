@@ -10,6 +10,7 @@
 // earlier are lost. User properties set earlier are kept, the latest value per property, and go
 // out once the service is ready.
 #include <atomic>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -100,12 +101,16 @@ public:
                     std::string_view level, std::string_view season);
 
     // ---- remote values, each read from the activated configuration ----
-    // False, `out` untouched, when the key's text cannot be read as its type.
+    // False, `out` untouched, when the key's text cannot be read as its type; the tables also
+    // when a number in them is outside its range (remote_config_ranges.hpp).
     static bool GetInt(std::string_view key, int& out);
     static bool GetBool(std::string_view key, bool& out);
     static bool GetLCReward(std::string_view key, LCRewardContainer& out);
     static bool GetWSLReward(std::string_view key, WSLRewardContainer& out);
     static bool GetSCConfig(std::string_view key, SCConfig& out);
+    // The integer of `key` when it lies within min to max (checked on the whole 64-bit number);
+    // otherwise `out` is untouched and the reason is returned.
+    static std::string GetInt(std::string_view key, int& out, std::int64_t min, std::int64_t max);
 
 private:
     bool CanSend() const;

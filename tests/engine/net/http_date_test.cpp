@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -83,3 +84,16 @@ TEST(HttpDate, WithoutAReferenceYearUsesTheWallClock) {
 }
 
 }  // namespace
+
+// A header may name any year up to 9999; turning it into the system clock's nanoseconds must
+// never wrap (a 9999 header once became 1816).
+TEST(HttpDate, DatesBeyondTheSystemClockSaturateInsteadOfWrapping) {
+    using Clock = std::chrono::system_clock;
+    EXPECT_EQ(DateTime::ToSystemFromUtc(DateTime(9999, 12, 31, 23, 59, 59)), Clock::time_point::max());
+    EXPECT_EQ(DateTime::ToSystemFromUtc(DateTime(1, 1, 1)), Clock::time_point::min());
+    EXPECT_EQ(DateTime::FromSystemUtc(DateTime::ToSystemFromUtc(DateTime(9999, 12, 31))).Year(), 2262);
+    EXPECT_EQ(DateTime::FromSystemUtc(DateTime::ToSystemFromUtc(DateTime(1, 1, 1))).Year(), 1677);
+    const DateTime inside(2262, 4, 11, 0, 0, 0);
+    EXPECT_EQ(DateTime::FromSystemUtc(DateTime::ToSystemFromUtc(inside)), inside);
+    EXPECT_GT(DateTime::UtcToLocal(DateTime(9999, 12, 31)).Year(), 2200);
+}

@@ -441,6 +441,29 @@ TEST_F(AdNetworkTest, TheOverlayDrawsAboveWhatWasDrawnBefore) {
     AdOverlay::Instance().SetRenderer(nullptr);
 }
 
+// A headless run switches drawing off for the frames it does not keep: the banner and the ad
+// draw nothing then, and come back with the next kept frame.
+TEST_F(AdNetworkTest, TheOverlayDrawsNothingWhileDrawingIsOff) {
+    auto renderer = HeadlessRenderer::Create(270, 480);
+    ASSERT_NE(renderer, nullptr);
+    driver->SetStepSize(0.05);
+    const Color red{1, 0, 0, 1};
+    engine->AddPhaseHook(Phase::Render, [&] { renderer->Clear(red); });
+    AdOverlay::Instance().SetRenderer(renderer.get());
+    StartSdk();
+    Net().CreateBanner(kBanner, AdViewPosition::BottomCenter);
+    Net().SetBannerBackgroundColor(kBanner, Color{0, 0, 1, 1});
+    Net().SetBannerExtraParameter(kBanner, "adaptive_banner", "true");
+    Net().ShowBanner(kBanner);
+    AdOverlay::Instance().SetDrawingEnabled(false);
+    driver->RunSeconds(1.0);
+    EXPECT_EQ(renderer->PixelAt(1, 479), 0xFFFF0000u) << "no banner drawn";
+    AdOverlay::Instance().SetDrawingEnabled(true);
+    driver->RunFrames(1);
+    EXPECT_EQ(renderer->PixelAt(1, 479), 0xFF0000FFu);
+    AdOverlay::Instance().SetRenderer(nullptr);
+}
+
 // ---- banner and MREC ----
 
 TEST_F(AdNetworkTest, AdaptiveBannerHeightFollowsTheWidth) {

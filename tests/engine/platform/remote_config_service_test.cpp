@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/object.hpp"
+#include "engine/storage/json_text.hpp"
 #include "platform_test_support.hpp"
 
 using namespace engine;
@@ -175,17 +176,26 @@ TEST_F(RemoteConfigTest, DataFolderOverrideBeatsContentKeyByKey) {
     EXPECT_EQ(config.GetValue("WinStreak_Hours").Source(), RemoteValueSource::Static) << "null takes a key away";
 }
 
-TEST_F(RemoteConfigTest, FileThatIsNotAJsonObjectIsRefusedAndTheFetchFails) {
+TEST_F(RemoteConfigTest, FileThatIsNotAJsonObjectOrIsOverTheLimitsIsRefusedAndTheFetchFails) {
     struct Case {
         const char* label;
         bool inOverride;
-        const char* text;
+        std::string text;
+    };
+    // Hostile nesting would take the parser and the values' text form deep into the stack.
+    const auto nested = [](int depth) {
+        return R"({"Level_Duration": 90, "LevelChest_Reward": )" + std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']') + "}";
     };
     const Case cases[] = {
         {"broken content", false, R"({"Level_Duration": 120,)"},
         {"broken override", true, "not json at all"},
         {"content is a list", false, "[1, 2, 3]"},
         {"override is a text", true, R"("Level_Duration")"},
+        {"override nested 65000 deep", true, nested(65000)},
+        {"override nested one level past the limit", true, nested(engine::MaxJsonDepth)},
+        {"content over the size limit", false,
+         R"({"Level_Duration": 90, "Padding": ")" + std::string(engine::MaxJsonBytes, 'x') + "\"}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -216,6 +216,68 @@ TEST(KeyValueStore, ReadingAValueAsAnotherTypeGivesTheDefault) {
     check(*store);
 }
 
+// Writes rows the store itself never writes, behind its back.
+void ExecOnFile(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close_v2(db);
+}
+
+TEST(KeyValueStore, RowsNoGetterCanReadAreKeptAndCanBeCopiedAside) {
+    TempFolder folder;
+    fs::path file;
+    {
+        auto store = OpenOrFail(folder.path);
+        ASSERT_TRUE(store);
+        file = store->FilePath();
+        store->SetString("text", "t");
+        ASSERT_TRUE(store->Save());
+    }
+    // A blob holding a record's text (with a NUL), an empty blob, and an integer past 32 bits.
+    ExecOnFile(file,
+               "INSERT INTO prefs (key, value) VALUES ('blob', CAST('{\"levelIndex\":25}' || char(0) || 'x' AS BLOB)), "
+               "('emptyBlob', x''), ('wide', 9876543210), ('int', 7), ('real', 2.5)");
+    const std::string blobBytes = std::string("{\"levelIndex\":25}") + '\0' + "x";
+
+    auto store = OpenOrFail(folder.path);
+    ASSERT_TRUE(store);
+    using Kind = KeyValueStore::ValueKind;
+    const std::pair<const char*, Kind> kinds[] = {{"blob", Kind::Other},   {"emptyBlob", Kind::Other},
+                                                  {"wide", Kind::Other},   {"int", Kind::Int},
+                                                  {"real", Kind::Float},   {"text", Kind::String},
+                                                  {"absent", Kind::None}};
+    for (const auto& [key, kind] : kinds) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store->Kind(key), kind);
+        EXPECT_EQ(store->HasKey(key), kind != Kind::None);
+    }
+    for (const char* key : {"blob", "emptyBlob", "wide"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store->GetString(key, "dflt"), "dflt") << "no getter reads it";
+        EXPECT_EQ(store->GetInt(key, -1), -1);
+        EXPECT_TRUE(store->CopyValue(key, std::string(key) + "_aside"));
+    }
+    EXPECT_TRUE(store->CopyValue("real", "real_aside"));
+    EXPECT_FALSE(store->CopyValue("absent", "absent_aside"));
+    EXPECT_FALSE(store->HasKey("absent_aside"));
+    // Replacing the row itself leaves the copies as they were read.
+    store->SetString("blob", "{}");
+    ASSERT_TRUE(store->Save());
+
+    RawDb raw(file);
+    EXPECT_EQ(raw.One("SELECT typeof(value) FROM prefs WHERE key = 'blob_aside'"), "blob");
+    EXPECT_EQ(raw.One("SELECT value FROM prefs WHERE key = 'blob_aside'"), blobBytes);
+    EXPECT_EQ(raw.One("SELECT length(value) FROM prefs WHERE key = 'emptyBlob_aside'"), "0");
+    EXPECT_EQ(raw.One("SELECT typeof(value) FROM prefs WHERE key = 'wide_aside'"), "integer");
+    EXPECT_EQ(raw.One("SELECT value FROM prefs WHERE key = 'wide_aside'"), "9876543210");
+    EXPECT_EQ(raw.One("SELECT value FROM prefs WHERE key = 'real_aside'"), "2.5");
+    EXPECT_EQ(raw.One("SELECT value FROM prefs WHERE key = 'blob'"), "{}");
+    EXPECT_EQ(raw.One("SELECT value FROM prefs WHERE key = 'wide'"), "9876543210") << "untouched rows stay";
+}
+
 TEST(KeyValueStore, ChangesReachTheFileOnlyWhenSaved) {
     TempFolder folder;
     fs::path file;

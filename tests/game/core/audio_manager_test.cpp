@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/clip_bank.hpp"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -369,4 +371,31 @@ TEST_F(AudioManagerTest, MusicPlaysOnAcrossScenesUntilTheNextTrack) {
     ASSERT_EQ(music.size(), 2u);
     EXPECT_EQ(music[1].clip, (*Audio().musicById.Find(MusicId::Game))->name);
     EXPECT_TRUE(music[1].looped);
+}
+
+// In the window the clips are still being made when the music starts: it starts silent under
+// its own name and takes up its real clip once that exists; a sound asked for later plays its
+// real clip.
+TEST_F(AudioManagerTest, MusicStartedBeforeItsClipIsReadyTakesItUpOnceReady) {
+    engine::ClipBank& bank = engine::ClipBank::Instance();
+    bank.UseSilent();
+    // What the service holds when it wakes before the clips exist.
+    Audio().musicById.Set(MusicId::Home, bank.Get("loop_home"));
+    Audio().soundById.Set(SoundId::Click, bank.Get("tap_tick"));
+    Audio().PlayMusic(MusicId::Home);
+    driver.RunFrames(2);
+    ASSERT_NE(Audio().musicSource.Clip(), nullptr);
+    EXPECT_TRUE(engine::ClipBank::IsStandIn(*Audio().musicSource.Clip()));
+    EXPECT_EQ(Recorder().Count(AudioEventKind::Play, "loop_home"), 1) << "the start is heard of, if not heard";
+
+    bank.StartBackground({});
+    bank.WaitUntilReady();
+    driver.RunFrames(1);
+    ASSERT_NE(Audio().musicSource.Clip(), nullptr);
+    EXPECT_FALSE(engine::ClipBank::IsStandIn(*Audio().musicSource.Clip()));
+    EXPECT_EQ(Audio().musicSource.Clip()->name, "loop_home");
+    EXPECT_TRUE(Audio().musicSource.IsPlaying());
+    Audio().PlaySound(SoundId::Click, 100);
+    EXPECT_FALSE(engine::ClipBank::IsStandIn(**Audio().soundById.Find(SoundId::Click)));
+    bank.Reset();
 }

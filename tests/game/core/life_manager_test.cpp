@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -151,6 +152,45 @@ TEST_F(LifeManagerTest, StartUpCatchesUpEveryLiveThatFellDueOnTheSameRhythm) {
         EXPECT_FALSE(Lives().IsUnlimited());
         EXPECT_EQ(events.seen, c.events);
     }
+}
+
+// The trusted time can arrive after start-up and move Now either way, by any amount.
+TEST_F(LifeManagerTest, TheClockJumpingForwardAndBackKeepsLivesAndTimersSound) {
+    SetNow(DateTime(2025, 3, 14, 10, 0, 0));
+    Lives().Initialize();
+    Lives().RemoveLives(3);          // 2 of 5, the next life at 10:30
+    Lives().AddUnlimitedTime(3600);  // until 11:00
+    LifeEvents events(Lives());
+
+    // Forward to 11:05: the lives of 10:30 and 11:00 arrive on their rhythm; the period is over.
+    SetNow(DateTime(2025, 3, 14, 11, 5, 0));
+    driver->RunFrames(1);
+    EXPECT_EQ(Lives().LifeAmount(), 4);
+    EXPECT_FALSE(Lives().IsUnlimited());
+    EXPECT_EQ(Data().LifeRegenTime(), DateTime(2025, 3, 14, 11, 30, 0));
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"state", "regen 1500", "amount"}));
+
+    // Back to 08:05: no life is taken back, and the next one is one period away, not 3 h 25.
+    events.seen.clear();
+    SetNow(DateTime(2025, 3, 14, 8, 5, 0));
+    driver->RunFrames(1);
+    EXPECT_EQ(Lives().LifeAmount(), 4);
+    EXPECT_TRUE(Lives().IsRegening());
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"regen 1800"}));
+    driver->RunSeconds(1.0);
+    EXPECT_EQ(events.seen.back(), "regen 1799");
+
+    // An unlimited period runs on the clock too: forward shortens it, back lengthens it by the jump.
+    SetNow(DateTime(2025, 3, 14, 8, 5, 0));
+    Lives().AddUnlimitedTime(3600);  // until 09:05
+    events.seen.clear();
+    SetNow(DateTime(2025, 3, 14, 8, 35, 0));
+    driver->RunFrames(1);
+    EXPECT_EQ(events.seen.front(), "unlimited 1800");
+    SetNow(DateTime(2025, 3, 14, 7, 35, 0));
+    driver->RunFrames(1);
+    EXPECT_TRUE(Lives().IsUnlimited());
+    EXPECT_EQ(events.seen.back(), "unlimited 5400");
 }
 
 TEST_F(LifeManagerTest, RemoveLivesStartsTheTimerOnlyFromFullAndNeverDuringAnUnlimitedPeriod) {
@@ -344,4 +384,32 @@ TEST_F(LifeManagerTest, LivesComeBackAfterTheAppWasClosedOnTheDeviceClockOfTheNe
 
     driver->RunFrames(1);
     EXPECT_EQ(Lives().LifeAmount(), 4);
+}
+
+TEST_F(LifeManagerTest, ARegenerationTimeTooOldForWholeSecondsBringsEveryLifeBack) {
+    // 75 years: more whole seconds than 32 bits hold, so the elapsed time cannot be counted.
+    const DateTime now(2100, 1, 1, 12, 0, 0);
+    for (const int lives : {0, 1, 4}) {
+        SCOPED_TRACE(lives);
+        StartRun();
+        SetNow(now);
+        Data().lifeAmount = lives;
+        Data().LifeRegenTime(DateTime(2025, 1, 1, 12, 0, 0));
+        LifeEvents events(Lives());
+
+        Lives().Initialize();
+
+        EXPECT_EQ(Lives().LifeAmount(), 5);
+        EXPECT_FALSE(Lives().IsRegening());
+        EXPECT_EQ(events.seen, std::vector<std::string>{"amount"});
+    }
+}
+
+TEST_F(LifeManagerTest, TheMaximumStaysAnIntWhateverTheBonusLives) {
+    Data().bonusLifeFlyPass = std::numeric_limits<int>::max();
+    EXPECT_EQ(Lives().GetMaxLife(), GameData::MaxCount);
+    Data().lifeAmount = 3;
+    Lives().AddLives(2);
+    EXPECT_EQ(Lives().LifeAmount(), 5);
+    EXPECT_TRUE(Lives().GetMaxLife() > Lives().LifeAmount());
 }

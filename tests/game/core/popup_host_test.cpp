@@ -61,29 +61,43 @@ TEST_F(PopupHostTest, AMissingTemplateLogsAnErrorAndMakesNothing) {
     }
 }
 
-TEST_F(PopupHostTest, CopiesThatStayAfterHidingAreReusedAndOthersAreMadeAnew) {
+// A copy is never handed out again with the state its last showing left: each call makes one.
+TEST_F(PopupHostTest, EveryCallMakesANewPopupObject) {
     for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroys itself after hiding" : "stays after hiding");
         HostTemplates::Reset();
         if (InGamePopupController::HasInstance()) engine::Object::Destroy(InGamePopupController::Instance()->gameObject());
         driver.RunFrames(1);
         HostTemplates::RegisterPopup(TestTemplate<PassPopup>("PassPopup", PoopupType::PopupCenter, destroy));
         PassPopup* first = InGamePopupController::CreateNewInstance<PassPopup>();
         ASSERT_NE(first, nullptr);
+        const bool activeWhenMade = first->gameObject()->ActiveSelf();
         auto firstHandle = engine::HandleOf(first);
         first->GetComponent<PopupController>()->ShowPopup();
         driver.RunSeconds(0.5);
         first->GetComponent<PopupController>()->ClosePopup();
         driver.RunSeconds(1.0);
+        auto copies = [] {
+            return static_cast<int>(
+                InGamePopupController::Instance()->parent->gameObject().GetComponentsInChildren<PassPopup>(true).size());
+        };
+
         PassPopup* second = InGamePopupController::CreateNewInstance<PassPopup>();
         ASSERT_NE(second, nullptr);
-        const int copies = static_cast<int>(InGamePopupController::Instance()->parent->gameObject().GetComponentsInChildren<PassPopup>(true).size());
+        EXPECT_EQ(second->gameObject()->ActiveSelf(), activeWhenMade) << "as the template makes it";
         if (destroy) {
             EXPECT_FALSE(firstHandle) << "a popup that destroys itself is gone after hiding";
-            EXPECT_NE(second, first);
+            EXPECT_EQ(copies(), 1);
         } else {
-            EXPECT_EQ(second, first);
+            ASSERT_TRUE(firstHandle);
+            EXPECT_NE(second, first);
+            EXPECT_FALSE(first->gameObject()->ActiveSelf()) << "the hidden one stays hidden";
+            EXPECT_EQ(copies(), 2);
         }
-        EXPECT_EQ(copies, 1);
+        // Also while one is still shown.
+        PassPopup* third = InGamePopupController::CreateNewInstance<PassPopup>();
+        EXPECT_NE(third, second);
+        EXPECT_EQ(copies(), destroy ? 2 : 3);
     }
 }
 

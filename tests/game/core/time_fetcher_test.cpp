@@ -105,6 +105,22 @@ TEST_F(TimeFetcherTest, ADeviceClockADayAheadStillGivesThePageTime) {
     ExpectClose(game.Now(), DateTime::UtcToLocal(kPageTimeUtc) + sinceAnswer);
 }
 
+// Headless, the engine's real time is its game time, which runs far ahead of the network: the
+// fetch still waits its timeout on a real clock and takes the page's time.
+TEST_F(TimeFetcherTest, GameTimeRunningAheadOfTheNetworkStillTakesThePageTime) {
+    world->realClock = nullptr;
+    driver->SetStepSize(0.1);
+    TimePageServer page({.status = 200, .headers = {{"Date", kPageDate}}, .delay = 150ms});
+    CapturedLog log;
+    Fetch(page.Url(), 1.0);
+    RunUntil([this] { return !answers.empty(); });
+
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_GT(answeredAt[0], 1.5);  // well past the timeout on game time
+    ExpectClose(answers[0], DateTime::UtcToLocal(kPageTimeUtc) - TimeSpan::FromSeconds(answeredAt[0]));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Using local time"), 0);
+}
+
 struct FailureCase {
     const char* name;
     TimePageServer::Options page;
@@ -186,6 +202,16 @@ TEST_F(TimeFetcherTest, AFetcherDestroyedMidRequestNeverCallsBack) {
     EXPECT_TRUE(answers.empty());
 }
 
+TEST_F(TimeFetcherTest, APageDateNoClockCanHoldGivesTheDeviceClock) {
+    TimePageServer page({200, {{"Date", "Fri, 31 Dec 9999 23:59:59 GMT"}}});
+    CapturedLog log;
+    Fetch(page.Url(), 1.0);
+    RunUntil([this] { return !answers.empty(); });
+    ASSERT_EQ(answers.size(), 1u);
+    ExpectClose(answers[0], DeviceStart(0));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Using local time"), 1);
+}
+
 TEST(TimeFetcherUrlTest, ThePageAddressIsASettingWithAnHttpsDefault) {
     EXPECT_EQ(TimeFetcher::TimeUrl(), TimeFetcher::DefaultTimeUrl);
     EXPECT_EQ(std::string(TimeFetcher::DefaultTimeUrl).rfind("https://", 0), 0u);
@@ -214,6 +240,36 @@ TEST(TimeFetcherReplyTest, ReadsOnlyAWholeReplyWithAGoodDate) {
     engine::HttpResponse withErrorText = ok;
     withErrorText.errorText = "partial transfer";
     EXPECT_FALSE(TimeFetcher::ReadServerTime(withErrorText));
+}
+
+TEST(TimeFetcherReplyTest, ADateOutsideTheWindowIsRefusedLikeAnUnreadableHeader) {
+    struct Case {
+        const char* header;
+        std::optional<DateTime> utc;
+    };
+    const Case cases[] = {
+        {"Fri, 31 Dec 9999 23:59:59 GMT", std::nullopt},   // past the system clock's last year
+        {"Sat, 12 Apr 2262 00:00:00 GMT", std::nullopt},
+        {"Wed, 01 Jan 2200 00:00:00 GMT", std::nullopt},
+        {"Tue, 21 Sep 1677 00:00:00 GMT", std::nullopt},   // before its first
+        {"Sat, 01 Jan 1678 00:00:00 GMT", std::nullopt},
+        {"Wed, 31 Dec 1969 23:59:59 GMT", std::nullopt},
+        {"Thu, 01 Jan 1970 00:00:00 GMT", DateTime(1970, 1, 1)},
+        {"Tue, 31 Dec 2199 23:59:59 GMT", DateTime(2199, 12, 31, 23, 59, 59)},
+        {kPageDate, kPageTimeUtc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        engine::HttpResponse reply;
+        reply.completed = true;
+        reply.status = 200;
+        reply.headers["date"] = c.header;
+        const std::optional<DateTime> read = TimeFetcher::ReadServerTime(reply);
+        ASSERT_EQ(read.has_value(), c.utc.has_value());
+        if (c.utc) {
+            EXPECT_EQ(*read, DateTime::UtcToLocal(*c.utc));
+        }
+    }
 }
 
 }  // namespace

@@ -25,11 +25,12 @@ public:
         // How long to hold the reply back after the request has arrived.
         std::chrono::milliseconds delay{0};
         bool silent = false;  // accept and read, never answer
+        bool held = false;    // answer only once Release() has been called (then after `delay`)
     };
 
     explicit TimePageServer(Options options) : options_(std::move(options)) {
         listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (listenFd_ < 0 || ::pipe(stopPipe_) != 0) throw std::runtime_error("time page server: no socket");
+        if (listenFd_ < 0 || ::pipe(stopPipe_) != 0 || ::pipe(releasePipe_) != 0) throw std::runtime_error("time page server: no socket");
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -51,6 +52,8 @@ public:
         ::close(listenFd_);
         ::close(stopPipe_[0]);
         ::close(stopPipe_[1]);
+        ::close(releasePipe_[0]);
+        ::close(releasePipe_[1]);
     }
     TimePageServer(const TimePageServer&) = delete;
     TimePageServer& operator=(const TimePageServer&) = delete;
@@ -59,6 +62,11 @@ public:
     int Requests() const { return requests_.load(); }
     // Replies that were handed to the connection (the client may already have left).
     int Answered() const { return answered_.load(); }
+    // Lets a held server answer the requests it holds and every later one.
+    void Release() {
+        char byte = 0;
+        [[maybe_unused]] auto written = ::write(releasePipe_[1], &byte, 1);
+    }
 
 private:
     // Waits for `fd` to become readable, or for the stop signal; false on stop or timeout.
@@ -87,6 +95,11 @@ private:
             }
             ++requests_;
             if (options_.silent) continue;
+            if (options_.held) {
+                // The release byte stays in the pipe, so later requests pass at once.
+                pollfd fds[2] = {{releasePipe_[0], POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+                if (::poll(fds, 2, -1) <= 0 || (fds[1].revents & POLLIN)) return;
+            }
             // Held back without blocking the stop signal.
             pollfd stop{stopPipe_[0], POLLIN, 0};
             if (options_.delay.count() > 0 && ::poll(&stop, 1, static_cast<int>(options_.delay.count())) > 0) return;
@@ -103,6 +116,7 @@ private:
     Options options_;
     int listenFd_ = -1;
     int stopPipe_[2] = {-1, -1};
+    int releasePipe_[2] = {-1, -1};
     int port_ = 0;
     std::vector<int> open_;  // closed when the server goes, so silent ones stay silent
     std::atomic<int> requests_{0};

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include "game/core/particle_spawner.hpp"
 #include "game/core/popping.hpp"
 #include "game/core/reward_particle.hpp"
+#include "game/core/scroll_tex.hpp"
+#include "engine/render/texture.hpp"
 #include "game/core/swipe_controller.hpp"
 #include "tests/game/core/popup_test_popups.hpp"
 #include "tests/game/core/ui_anim_fixture.hpp"
@@ -244,6 +247,83 @@ TEST_F(ParticleTest, AParticleEndsOnTheTargetAndListenersAddedLaterStayOffIt) {
     EXPECT_EQ(late, 1);
 }
 
+// A spawner switched off or destroyed before its last particle still tells the ones waiting for
+// that particle, once; the particles already flying raise their own notices as they end.
+TEST_F(ParticleTest, ASpawnerSwitchedOffMidSpawnStillRaisesTheLastNoticeOnce) {
+    struct Case {
+        const char* label;
+        std::function<void(ParticleSpawner&)> switchOff;
+        int each;  // the two particles made before, arriving or destroyed mid-flight
+    };
+    const std::vector<Case> cases = {
+        {"deactivated", [](ParticleSpawner& s) { s.gameObject()->SetActive(false); }, 2},
+        {"component disabled", [](ParticleSpawner& s) { s.SetEnabled(false); }, 2},
+        {"destroyed", [](ParticleSpawner& s) { engine::Object::Destroy(s.gameObject()); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ParticleSpawner* spawner = MakeSpawner(4);
+        int each = 0, first = 0, last = 0;
+        spawner->OnParticleFinish.Add([&] { ++each; });
+        spawner->OnFirstParticleFinish.Add([&] { ++first; });
+        spawner->OnLastParticleFinish.Add([&] { ++last; });
+        spawner->Spawn();
+        driver.RunSeconds(0.3);  // two of four made
+        engine::Handle<ParticleSpawner> handle = engine::HandleOf(spawner);
+        c.switchOff(*spawner);
+        driver.RunFrames(1);
+        EXPECT_EQ(last, 1);
+        driver.RunSeconds(3.0);
+        if (handle) {
+            EXPECT_FALSE(handle->IsSpawning());
+            handle->gameObject()->SetActive(true);
+            driver.RunSeconds(1.0);
+        }
+        EXPECT_EQ(each, c.each);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(last, 1);
+        if (handle) engine::Object::Destroy(handle->gameObject());
+        driver.RunFrames(1);
+        EXPECT_EQ(last, 1) << "destroying it after the spawn raises nothing more";
+    }
+}
+
+// Whatever ends a flight short of the target, the arrival notice comes once and the particle goes.
+TEST_F(ParticleTest, AFlightThatEndsWithoutArrivingStillRaisesTheArrivalOnce) {
+    struct Case {
+        const char* label;
+        std::function<void(RewardParticle&)> end;
+    };
+    const std::vector<Case> cases = {
+        {"particle destroyed", [](RewardParticle& p) { engine::Object::Destroy(p.gameObject()); }},
+        {"its parent destroyed", [](RewardParticle& p) { engine::Object::Destroy(&p.transform().Parent()->gameObject()); }},
+        {"every tween killed, as a scene switch does", [](RewardParticle&) { engine::Tween::KillAll(false); }},
+        {"its tweens killed", [](RewardParticle& p) { engine::Tween::Kill(&p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::Canvas* canvas = MakeCanvas("Flight");
+        auto* holder = MakeRect(canvas->gameObject(), "Holder", {0, 0}, {10, 10});
+        auto* rt = MakeRect(holder->gameObject(), "Coin", {0, -400}, {72, 72});
+        auto* particle = rt->gameObject()->AddComponent<RewardParticle>();
+        int arrived = 0;
+        particle->OnReachTarget.Add([&] { ++arrived; });
+        particle->Move({300, 700, 0});
+        particle->Move({200, 600, 0});  // a new target is not an end
+        driver.RunSeconds(0.4);
+        EXPECT_EQ(arrived, 0);
+        engine::Handle<RewardParticle> handle = engine::HandleOf(particle);
+        c.end(*particle);
+        driver.RunFrames(1);
+        EXPECT_EQ(arrived, 1);
+        EXPECT_FALSE(handle);
+        driver.RunSeconds(2.0);
+        EXPECT_EQ(arrived, 1);
+        engine::Object::Destroy(canvas->gameObject());
+        driver.RunFrames(1);
+    }
+}
+
 TEST_F(UiAnimationTest, SwipeStepsOnePageAndSnapsBackShortDrags) {
     engine::Canvas* canvas = MakeCanvas("Pages");
     auto* view = MakeRect(canvas->gameObject(), "View", {0, 0}, {1080, 1200});
@@ -290,6 +370,58 @@ TEST_F(UiAnimationTest, CutOutTestsNotEqual) {
     cut->AddComponent<engine::RectTransform>()->Place(engine::Anchor::Center, {0, 0}, {1080, 1920});
     auto* image = cut->AddComponent<CutOut>();
     EXPECT_EQ(image->materialForRendering().stencilComp, UiMaterial::kStencilNotEqual);
+}
+
+// The scroller moves what is drawn: a striped texture slides left by a quarter in a second, while
+// another image of the same texture stays still.
+TEST_F(UiAnimationTest, ScrollTexScrollsTheDrawnTexture) {
+    std::unique_ptr<engine::HeadlessRenderer> renderer = engine::HeadlessRenderer::Create(1080, 1920);
+    ASSERT_NE(renderer, nullptr);
+    engine::Ui::SetRenderer(renderer.get());
+    const Uint32 stripes[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int x = 0; x < 4; ++x) static_cast<Uint32*>(surface->pixels)[x] = stripes[x];
+    std::unique_ptr<engine::Texture> texture = renderer->CreateTexture(surface);
+    SDL_FreeSurface(surface);
+
+    engine::Canvas* canvas = MakeCanvas("Background");
+    auto* moving = MakeRect(canvas->gameObject(), "Moving", {0, 400}, {400, 200});
+    auto* still = MakeRect(canvas->gameObject(), "Still", {0, -400}, {400, 200});
+    moving->gameObject()->AddComponent<engine::Image>()->texture = texture.get();
+    still->gameObject()->AddComponent<engine::Image>()->texture = texture.get();
+    auto* scroller = moving->gameObject()->AddComponent<ScrollTex>();
+    scroller->img = moving->gameObject()->GetComponent<engine::Image>();
+    scroller->speed = {0.25f, 0};
+    // The stripe under the first of each image's four quarters.
+    auto firstQuarter = [&](engine::RectTransform* rt) {
+        const engine::Rect r = rt->ScreenRect();
+        const std::uint32_t p = renderer->PixelAt(static_cast<int>(r.x + r.width / 8), static_cast<int>(r.Center().y));
+        // The nearest stripe colour: a filtered texture blends a little across texel edges.
+        int best = 0, bestDistance = 1 << 30;
+        for (int i = 0; i < 4; ++i) {
+            int distance = 0;
+            for (int shift : {0, 8, 16}) {
+                const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((stripes[i] >> shift) & 0xFF);
+                distance += d * d;
+            }
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+        return best;
+    };
+    driver.RunFrames(1);
+    EXPECT_EQ(firstQuarter(moving), 0);
+
+    driver.RunSeconds(1.0);
+    EXPECT_NEAR(scroller->img->uvRect.x, 0.25f, 0.01f);
+    EXPECT_NEAR(scroller->material().mainTextureOffset.x, scroller->img->uvRect.x, 1e-6f);
+    EXPECT_EQ(firstQuarter(moving), 1);  // green, where red was
+    EXPECT_EQ(firstQuarter(still), 0);
+    driver.RunSeconds(2.0);
+    EXPECT_EQ(firstQuarter(moving), 3);  // three quarters on: white comes first
+    engine::Ui::SetRenderer(nullptr);
 }
 
 // A popup mid-show over a reward screen: the clock face, coins mid-flight and a tutorial cut-out.

@@ -1,6 +1,7 @@
 // The one remote-configuration fetch of a run and its copy into the game configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -89,36 +90,15 @@ int IndexOf(const std::string& key) {
 
 }  // namespace
 
-TEST_F(RemoteConfigTest, TheCopySetsEveryFieldAndStopsAtTheFirstUnreadableValue) {
-    struct Case {
-        const char* label;
-        std::function<void(Json&)> edit;
-        int firstKept;  // the first key of the copy order that keeps its value; the count means none
-        bool editor = false;
-    };
-    const int all = static_cast<int>(CopyOrder().size());
-    const auto without = [](const char* key) { return [key](Json& v) { v.erase(key); }; };
-    const auto with = [](const char* key, const char* text) { return [key, text](Json& v) { v[key] = text; }; };
-    const std::vector<Case> cases = {
-        {"every key readable", [](Json&) {}, all},
-        {"integer key not delivered", without("Level_Duration"), IndexOf("Level_Duration")},
-        {"integer with a fraction", with("Interstitial_Capping", "90.5"), 0},
-        {"integer that is no number", with("WinStreak_Hours", "two days"), IndexOf("WinStreak_Hours")},
-        {"boolean that is no accepted word", with("Enable_Offer_AdsBooster", "sure"), IndexOf("Enable_Offer_AdsBooster")},
-        {"JSON not delivered", without("WinStreak_Reward"), IndexOf("WinStreak_Reward")},
-        {"JSON that is not JSON", with("LevelChest_Reward", "{sets:"), IndexOf("LevelChest_Reward")},
-        {"JSON that is no object", with("Screw_Collection_Config", "[1,2]"), IndexOf("Screw_Collection_Config")},
-        // The chest rule takes the chest number modulo the number of sets.
-        {"chest table without sets", with("LevelChest_Reward", R"({"sets":[]})"), IndexOf("LevelChest_Reward")},
-        {"chest table without its list", with("LevelChest_Reward", R"({"chests":[]})"), IndexOf("LevelChest_Reward")},
-        {"editor keeps its screw collection", [](Json&) {}, IndexOf("Screw_Collection_Config"), true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
+class RemoteCopyTest : public RemoteConfigTest {
+protected:
+    // Runs the copy over every key with `edit` applied and checks that exactly the keys in
+    // `kept` keep their values, each refusal with one warning, and every other key is copied.
+    void ExpectCopy(const std::function<void(Json&)>& edit, const std::vector<std::string>& kept, bool editor = false) {
         RestartRun();
-        AnalyticsManager::Build().isEditor = c.editor;
+        AnalyticsManager::Build().isEditor = editor;
         Json values = AllKeys();
-        c.edit(values);
+        edit(values);
         WriteRemoteValues(values);
         const GameConfig defaults = Config();
 
@@ -128,11 +108,144 @@ TEST_F(RemoteConfigTest, TheCopySetsEveryFieldAndStopsAtTheFirstUnreadableValue)
 
         ASSERT_TRUE(Analytics().is_remote_config_success);
         EXPECT_EQ(log.Count(engine::LogLevel::Info, "Apply remote config data"), 1);
-        for (int i = 0; i < all; ++i) {
-            const KeyField& k = CopyOrder()[static_cast<std::size_t>(i)];
+        int refusals = 0;
+        for (const auto& [level, text] : log.lines)
+            if (level == engine::LogLevel::Warning && text.rfind("Remote config: the value of \"", 0) == 0) ++refusals;
+        // The editor's own table is no refusal.
+        EXPECT_EQ(refusals, static_cast<int>(kept.size()) - (editor ? 1 : 0));
+        for (const KeyField& k : CopyOrder()) {
             SCOPED_TRACE(k.key);
-            EXPECT_EQ(k.read(Config()), i < c.firstKept ? Delivered(k) : k.read(defaults));
+            const bool keeps = std::find(kept.begin(), kept.end(), k.key) != kept.end();
+            EXPECT_EQ(k.read(Config()), keeps ? k.read(defaults) : Delivered(k));
         }
+    }
+};
+
+TEST_F(RemoteCopyTest, ARefusedValueKeepsOnlyItsOwnFieldAndTheCopyGoesOn) {
+    struct Case {
+        const char* label;
+        std::function<void(Json&)> edit;
+        std::vector<std::string> kept;  // the keys whose fields keep their values
+        bool editor = false;
+    };
+    const auto without = [](const char* key) { return [key](Json& v) { v.erase(key); }; };
+    const auto with = [](const char* key, const char* text) { return [key, text](Json& v) { v[key] = text; }; };
+    const std::vector<Case> cases = {
+        {"every key readable", [](Json&) {}, {}},
+        {"integer key not delivered", without("Level_Duration"), {"Level_Duration"}},
+        {"integer with a fraction", with("Interstitial_Capping", "90.5"), {"Interstitial_Capping"}},
+        {"integer that is no number", with("WinStreak_Hours", "two days"), {"WinStreak_Hours"}},
+        {"boolean that is no accepted word", with("Enable_Offer_AdsBooster", "sure"), {"Enable_Offer_AdsBooster"}},
+        {"JSON not delivered", without("WinStreak_Reward"), {"WinStreak_Reward"}},
+        {"JSON that is not JSON", with("LevelChest_Reward", "{sets:"), {"LevelChest_Reward"}},
+        {"JSON that is no object", with("Screw_Collection_Config", "[1,2]"), {"Screw_Collection_Config"}},
+        // The chest rule takes the chest number modulo the number of sets.
+        {"chest table without sets", with("LevelChest_Reward", R"({"sets":[]})"), {"LevelChest_Reward"}},
+        {"chest table without its list", with("LevelChest_Reward", R"({"chests":[]})"), {"LevelChest_Reward"}},
+        // A collection without milestones could never be completed.
+        {"collection without milestones",
+         with("Screw_Collection_Config", R"({"EnableLevel":20,"DurationDays":7,"RewardConfigs":[]})"),
+         {"Screw_Collection_Config"}},
+        {"collection without its milestone list",
+         with("Screw_Collection_Config", R"({"EnableLevel":20,"DurationDays":7})"), {"Screw_Collection_Config"}},
+        {"table text nested 65000 deep",
+         [](Json& v) { v["WinStreak_Reward"] = std::string(65000, '[') + std::string(65000, ']'); },
+         {"WinStreak_Reward"}},
+        {"several refused values at once",
+         [](Json& v) {
+             v["Interstitial_Capping"] = "soon";
+             v["LevelChest_Reward"] = R"({"sets":[]})";
+             v["Ads_Booster_Limit"] = "-1";
+         },
+         {"Interstitial_Capping", "LevelChest_Reward", "Ads_Booster_Limit"}},
+        {"editor keeps its screw collection", [](Json&) {}, {"Screw_Collection_Config"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ExpectCopy(c.edit, c.kept, c.editor);
+    }
+}
+
+TEST_F(RemoteCopyTest, EveryIntegerKeyTakesItsRangeAndRefusesWhatLiesOutside) {
+    struct Case {
+        const char* key;
+        std::int64_t min;
+        std::int64_t max;
+    };
+    // The ranges a maintainer may tune within; one step outside is refused.
+    const Case cases[] = {
+        {"Interstitial_Capping", 0, 3600},         {"Interstitial_EnableLevel", 1, 100000},
+        {"Interstitial_LeaveCount", 0, 100},       {"Interstitial_LoseCount", 0, 100},
+        {"Interstitial_RewardedCapping", 0, 3600}, {"Interstitial_WinCount", 0, 100},
+        {"Level_Duration", 30, 3600},              {"ShowAppOpenAd_OnOpen", 0, 100},
+        {"WinStreak_EnableLevel", 1, 100000},      {"WinStreak_Hours", 1, 720},
+        {"BackHome_EnableLevel", 0, 100000},       {"Level_Offer_AdsBooster", 0, 100000},
+        {"Ads_Booster_Limit", 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string key = c.key;
+        for (const std::int64_t taken : {c.min, c.max}) {
+            RestartRun();
+            Json values = AllKeys();
+            values[key] = std::to_string(taken);
+            WriteRemoteValues(values);
+            StartAnalytics();
+            RunServiceLatencies();
+            const KeyField& k = CopyOrder()[static_cast<std::size_t>(IndexOf(key))];
+            EXPECT_EQ(k.read(Config()), std::to_string(taken)) << "the bound " << taken << " is taken";
+        }
+        for (const std::int64_t refused : {c.min - 1, c.max + 1}) {
+            SCOPED_TRACE(refused);
+            ExpectCopy([&](Json& v) { v[key] = std::to_string(refused); }, {key});
+        }
+    }
+}
+
+TEST_F(RemoteCopyTest, ALevelDurationThatWouldEndOrStopEveryLevelIsRefused) {
+    // 0 loses every level at once, 2^32 + 5 would be cut to 5 s, and a negative one stops the countdown.
+    for (const char* text : {"0", "4294967301", "-5", "-4294967116", "29"}) {
+        SCOPED_TRACE(text);
+        ExpectCopy([text](Json& v) { v["Level_Duration"] = text; }, {"Level_Duration"});
+        EXPECT_EQ(Config().levelDuration, 180);
+    }
+}
+
+TEST_F(RemoteCopyTest, ATableWithANumberOutOfRangeIsRefusedWhole) {
+    const auto lc = [](const char* text) { return std::pair<std::string, std::string>{"LevelChest_Reward", text}; };
+    const auto wsl = [](const char* text) { return std::pair<std::string, std::string>{"WinStreak_Reward", text}; };
+    const auto sc = [](const char* text) {
+        return std::pair<std::string, std::string>{"Screw_Collection_Config", text};
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        lc(R"({"sets":[{"rewards":[{"type":0,"amount":0}]}]})"),          // no coins
+        lc(R"({"sets":[{"rewards":[{"type":0,"amount":100001}]}]})"),     // past the coin range
+        lc(R"({"sets":[{"rewards":[{"type":1,"amount":101}]}]})"),        // a hundred and one boosters
+        lc(R"({"sets":[{"rewards":[{"type":4,"amount":604801}]}]})"),     // more than a week of lives
+        lc(R"({"sets":[{"rewards":[{"type":9,"amount":1}]}]})"),          // no such kind
+        lc(R"({"sets":[{"rewards":[{"type":-1,"amount":1}]}]})"),         // None is no reward
+        lc(R"({"sets":[{"rewards":[{"type":"coin","amount":5}]}]})"),     // a kind that is no number
+        lc(R"({"sets":[{"rewards":[]}]})"),                               // an empty chest
+        lc(R"({"sets":[{"rewards":[{"type":0,"amount":1},{"type":0,"amount":1},{"type":0,"amount":1},)"
+           R"({"type":0,"amount":1},{"type":0,"amount":1},{"type":0,"amount":1},{"type":0,"amount":1},)"
+           R"({"type":0,"amount":1},{"type":0,"amount":1},{"type":0,"amount":1},{"type":0,"amount":1}]}]})"),
+        wsl(R"({"rewardSetByWinAmount":{"keys":[],"values":[]}})"),       // an empty ladder
+        wsl(R"({"rewardSetByWinAmount":{"keys":[0],"values":[{"tier":1,"rewards":[{"type":0,"amount":5}]}]}})"),
+        wsl(R"({"rewardSetByWinAmount":{"keys":[1001],"values":[{"tier":1,"rewards":[{"type":0,"amount":5}]}]}})"),
+        wsl(R"({"rewardSetByWinAmount":{"keys":[5,3],"values":[{"tier":1,"rewards":[{"type":0,"amount":5}]},)"
+            R"({"tier":2,"rewards":[{"type":0,"amount":5}]}]}})"),         // steps that go down
+        wsl(R"({"rewardSetByWinAmount":{"keys":[3],"values":[{"tier":-1,"rewards":[{"type":0,"amount":5}]}]}})"),
+        wsl(R"({"rewardSetByWinAmount":{"keys":[3],"values":[{"tier":1,"rewards":[{"type":1,"amount":-60}]}]}})"),
+        sc(R"({"EnableLevel":0,"DurationDays":7,"RewardConfigs":[{"ScrewCount":5,"RewardType":0,"RewardAmount":5}]})"),
+        sc(R"({"EnableLevel":20,"DurationDays":0,"RewardConfigs":[{"ScrewCount":5,"RewardType":0,"RewardAmount":5}]})"),
+        sc(R"({"EnableLevel":20,"DurationDays":61,"RewardConfigs":[{"ScrewCount":5,"RewardType":0,"RewardAmount":5}]})"),
+        sc(R"({"EnableLevel":20,"DurationDays":7,"RewardConfigs":[{"ScrewCount":0,"RewardType":0,"RewardAmount":5}]})"),
+        sc(R"({"EnableLevel":20,"DurationDays":7,"RewardConfigs":[{"ScrewCount":5,"RewardType":6,"RewardAmount":5}]})"),
+        sc(R"({"EnableLevel":20,"DurationDays":7,"RewardConfigs":[{"ScrewCount":5,"RewardType":0,"RewardAmount":2147483647}]})"),
+    };
+    for (const auto& [key, text] : cases) {
+        SCOPED_TRACE(key + " " + text);
+        ExpectCopy([&](Json& v) { v[key] = text; }, {key});
     }
 }
 

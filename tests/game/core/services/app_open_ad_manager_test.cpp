@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/app_open_ad_service.hpp"
 #include "engine/storage/player_prefs.hpp"
+#include "game/core/game_loader.hpp"
 #include "game/core/game_manager.hpp"
 #include "tests/game/core/captured_log.hpp"
 #include "tests/game/core/services/ads_test_support.hpp"
@@ -141,6 +142,44 @@ TEST_F(AppOpenAdManagerTest, FailuresOnlyWriteTheError) {
     EXPECT_EQ(
         log.Count(engine::LogLevel::Error, "App open ad failed to open full screen content with error: broken"), 1);
     EXPECT_EQ(Service().Entries(AdLogAction::Load).size(), 3u) << "a failure to open loads again";
+}
+
+// What owns the routine in these tests: nothing but a component to run it on.
+class RoutineHost : public engine::Component {};
+
+TEST_F(AppOpenAdManagerTest, ShowAppOpenAdRoutineWaitsForAnAdThenShowsItOnce) {
+    FreshRun();
+    StartAds();
+    auto* host = engine::GameObject::Create("Host")->AddComponent<RoutineHost>();
+    CapturedLog log;
+    const engine::RoutineHandle routine = host->StartRoutine(glasspin::GameLoader::ShowAppOpenAdRoutine());
+    driver->RunSeconds(2.0);
+    EXPECT_TRUE(routine.IsRunning()) << "no ad yet: it waits";
+    EXPECT_EQ(Shows(), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "App open ad is not ready yet."), 0) << "it never asks early";
+
+    LoadAppOpenAd();
+    driver->RunFrames(2);
+    EXPECT_EQ(Shows(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Show app open ad"), 1);
+    EXPECT_FALSE(routine.IsRunning());
+    // The closed ad is followed by a new one, which the ended routine leaves alone.
+    driver->RunSeconds(10.0);
+    EXPECT_NE(Aoa().appOpenAd, nullptr);
+    EXPECT_EQ(Shows(), 1u);
+}
+
+TEST_F(AppOpenAdManagerTest, ShowAppOpenAdRoutineEndsWithItsOwner) {
+    FreshRun();
+    StartAds();
+    auto* host = engine::GameObject::Create("Host")->AddComponent<RoutineHost>();
+    host->StartRoutine(glasspin::GameLoader::ShowAppOpenAdRoutine());
+    driver->RunFrames(3);
+    engine::Object::Destroy(host->gameObject());
+    driver->RunFrames(1);
+    LoadAppOpenAd();
+    driver->RunSeconds(1.0);
+    EXPECT_EQ(Shows(), 0u);
 }
 
 }  // namespace
