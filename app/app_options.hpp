@@ -15,6 +15,7 @@ struct AppOptions {
     std::string contentDir;  // empty: GLASSPIN_CONTENT, else the installed or the build's content
     std::optional<std::uint64_t> seed;
     bool autoplay = false;
+    bool autoplayLose = false;  // the bot loses every level on purpose (implies autoplay)
     std::string timeUrl;
     std::string ads = "on";
 };

@@ -247,6 +247,18 @@ bool Replan(Plan& plan, const SolverState& live) {
     return plan.valid;
 }
 
+// A screw whose tap goes to a spare hole (no box at its filling place takes it): what a player
+// losing on purpose taps. None when every tap would go into a box.
+std::optional<std::string> LosingTap(const ScrewBoard& board, const SolverState& live, const ScrewSet& avoid) {
+    for (int s = 0; s < board.ScrewCount(); ++s) {
+        if (!live.onPlate.Has(s) || avoid.Has(s)) continue;
+        SolverState after = live;
+        if (ApplyTap(board, after, s).outcome == TapOutcome::IntoSpare)
+            return board.Screws()[static_cast<std::size_t>(s)].id;
+    }
+    return std::nullopt;
+}
+
 bool NextIsAvoided(const Plan& plan) {
     return plan.next < plan.taps.size() && plan.avoid.Has(plan.board->IndexOf(plan.taps[plan.next])) &&
            PlatesHeld(*plan.board, plan.expected.onPlate) == plan.avoidPlates;
@@ -254,10 +266,12 @@ bool NextIsAvoided(const Plan& plan) {
 
 }  // namespace
 
-AutoplayBot* AutoplayBot::Create() {
+AutoplayBot* AutoplayBot::Create(bool loseOnPurpose) {
     engine::GameObject* go = engine::GameObject::Create("AutoplayBot");
     engine::Engine::Current().DontDestroyOnLoad(go);
-    return go->AddComponent<AutoplayBot>();
+    AutoplayBot* bot = go->AddComponent<AutoplayBot>();
+    bot->loseOnPurpose = loseOnPurpose;
+    return bot;
 }
 
 void AutoplayBot::Awake() {
@@ -268,7 +282,7 @@ void AutoplayBot::Awake() {
 }
 
 void AutoplayBot::Start() {
-    engine::Log::Info("Autoplay: on");
+    engine::Log::Info(loseOnPurpose ? "Autoplay: on, losing on purpose" : "Autoplay: on");
     StartRoutine(Run(this));
 }
 
@@ -331,7 +345,19 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
             claimed = true;
             break;
         }
-        if (claimed || AnyPopupOpen()) continue;
+        if (claimed) continue;
+        if (UIManager::HasInstance() && UIManager::Ins()->IsPopupOpen(PopupId::MoreLife)) {
+            if (self->loseOnPurpose) {
+                // Out of lives: the run has shown what it was meant to.
+                if (!self->saidNoLives) engine::Log::Info("Autoplay: no life left");
+                self->saidNoLives = true;
+                continue;
+            }
+            PopupBase* more = UIManager::Ins()->GetPopup(PopupId::MoreLife);
+            co_await PressButton(self, scene, engine::HandleOf(FindNamed(more->gameObject(), "ButtonOneMore")));
+            continue;
+        }
+        if (AnyPopupOpen()) continue;
         engine::GameObject* play = engine::Engine::Current().Find("ButtonPlay");
         if (!play) continue;
         // Pressed again a moment later if the game did not start (no life left yet).
@@ -381,14 +407,27 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
                 co_await PressButton(self, scene, engine::HandleOf(FindNamed(win->gameObject(), "ButtonClaim")));
             continue;
         }
+        // The lose-a-life popup stands over the lose popup: it is answered first.
+        if (UIManager::HasInstance() && UIManager::Ins()->IsPopupOpen(PopupId::LoseLife)) {
+            PopupBase* confirm = UIManager::Ins()->GetPopup(PopupId::LoseLife);
+            co_await PressButton(self, scene, engine::HandleOf(FindNamed(confirm->gameObject(), "ButtonLeave")));
+            continue;
+        }
+        if (UIManager::HasInstance() && UIManager::Ins()->IsPopupOpen(PopupId::MoreLife)) {
+            PopupBase* more = UIManager::Ins()->GetPopup(PopupId::MoreLife);
+            const char* button = self->loseOnPurpose ? "ButtonClose" : "ButtonOneMore";
+            co_await PressButton(self, scene, engine::HandleOf(FindNamed(more->gameObject(), button)));
+            continue;
+        }
         if (PopupLose* lose = screen ? Live(screen->popupLose) : nullptr; lose && lose->IsOpen()) {
             if (!ended) {
                 ended = true;
+                ++self->levelsLost;
                 const std::optional<LoseType> cause = lose->CurrentLoseType();
                 engine::Log::Info("Autoplay: level " + LevelNumber(startLevelIndex) + " lost (" +
-                                  (cause ? std::string(Name(*cause)) : std::string("unknown")) + "), replaying");
+                                  (cause ? std::string(Name(*cause)) : std::string("unknown")) + "), giving up");
             }
-            co_await PressButton(self, scene, engine::HandleOf(FindNamed(lose->gameObject(), "ButtonReplay")));
+            co_await PressButton(self, scene, engine::HandleOf(FindNamed(lose->gameObject(), "ButtonGiveUp")));
             continue;
         }
         if (!screen && !ended && GameScreen::LastResult().kind != GameScreen::Result::Kind::None) {
@@ -440,7 +479,22 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
         }
         // Every screw is off: the last box is on its way out and the win follows.
         if (IsWon(*plan.board, *live)) continue;
-        if (!plan.valid || plan.next >= plan.taps.size() || !SameState(*live, plan.expected) || NextIsAvoided(plan)) {
+        if (self->loseOnPurpose) {
+            const std::optional<std::string> losing = LosingTap(*plan.board, *live, plan.avoid);
+            if (!losing) {
+                // Every screw left would go into a box: the countdown ends the level instead.
+                co_await engine::Seconds(kUnsolvedWaitSeconds);
+                quiet = 0;
+                continue;
+            }
+            plan.valid = true;
+            plan.taps = {*losing};
+            plan.next = 0;
+            plan.expected = *live;
+        }
+        const bool stale = !plan.valid || plan.next >= plan.taps.size() || !SameState(*live, plan.expected) ||
+                           NextIsAvoided(plan);
+        if (!self->loseOnPurpose && stale) {
             if (!Replan(plan, *live) && !plan.avoid.Empty()) {
                 // No order around the avoided screws: the plain order is tapped after all.
                 engine::Log::Info("Autoplay: no order around the avoided screws; tapping on");

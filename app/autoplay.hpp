@@ -2,8 +2,13 @@
 // The autoplay bot (--autoplay): it plays the screw levels the way a player does, by taps
 // alone, through the same input road as a finger. On the board it asks the level solver for a
 // winning order from the board as it stands and taps the next screw once nothing moves; it
-// claims the win popup's plain reward, replays a lost level, starts the next level from the home
-// screen, and closes the feature notice and full-screen ads. It lives across scene switches.
+// claims the win popup's plain reward, gives a lost level up (and confirms the life it costs),
+// starts the next level from the home screen, takes one more life by ad when none is left, and
+// closes the feature notice and full-screen ads. It lives across scene switches.
+//
+// Made to lose, it fills the spare holes with screws no box takes (or, with none left to tap,
+// lets the countdown run out), gives every loss up, and stops at the more-lives popup once the
+// lives are gone.
 //
 //     engine::Engine e;
 //     ...
@@ -19,11 +24,13 @@ namespace glasspin {
 class AutoplayBot : public engine::Component {
 public:
     // Makes the bot on an object of its own, kept across scene switches.
-    static AutoplayBot* Create();
+    static AutoplayBot* Create(bool loseOnPurpose = false);
 
-    // Levels the bot has seen won, and screws it has tapped, since it was made.
+    // Levels the bot has seen won and lost, and screws it has tapped, since it was made.
     int LevelsWon() const { return levelsWon; }
+    int LevelsLost() const { return levelsLost; }
     int ScrewTaps() const { return screwTaps; }
+    bool LosesOnPurpose() const { return loseOnPurpose; }
 
 protected:
     void Awake() override;
@@ -43,7 +50,10 @@ private:
     std::uint64_t sceneSerial = 0;
     int sceneListener = 0;
     int levelsWon = 0;
+    int levelsLost = 0;
     int screwTaps = 0;
+    bool loseOnPurpose = false;
+    bool saidNoLives = false;
 };
 
 }  // namespace glasspin

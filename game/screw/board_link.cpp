@@ -31,6 +31,14 @@ public:
         CoreManager* core = Core();
         return core && core->IsMoved();
     }
+    int ReviveCountLeft() override {
+        CoreManager* core = Core();
+        return core ? core->ReviveCountLeft() : 0;
+    }
+    bool KeepPlaying(LoseType loseType, bool force) override {
+        CoreManager* core = Core();
+        return core && core->KeepPlaying(loseType, force);
+    }
     bool IsDualBoxAvailable() override {
         CoreManager* core = Core();
         return core && core->IsDualBoxAvailable();

@@ -5,6 +5,8 @@
 // install their own.
 #include <memory>
 
+#include "game/screw/screw_types.hpp"
+
 namespace glasspin {
 
 class BoardLink {
@@ -24,6 +26,11 @@ public:
     virtual void SetEndGame() = 0;
     // The player has moved a screw in this attempt.
     virtual bool IsMoved() = 0;
+    // Revives the attempt may still use.
+    virtual int ReviveCountLeft() = 0;
+    // Spends a revive and clears the end of the game; true when the revive changed something
+    // the player can use (only then is it paid for).
+    virtual bool KeepPlaying(LoseType loseType, bool force) = 0;
     // Two boxes of the same colour can be shown for the double toolbox.
     virtual bool IsDualBoxAvailable() = 0;
     // Opens the rewarded extra board hole; false when none was left to open.

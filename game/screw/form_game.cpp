@@ -27,9 +27,13 @@
 #include "game/screw/board_link.hpp"
 #include "game/screw/button_pause.hpp"
 #include "game/screw/game_bootstrapper.hpp"
+#include "game/screw/level_attempt.hpp"
 #include "game/screw/out_of_move_warning.hpp"
 #include "game/screw/popup_hard_level.hpp"
 #include "game/screw/popup_lose.hpp"
+#include "game/screw/popup_lose_life.hpp"
+#include "game/screw/popup_more_life.hpp"
+#include "game/screw/popup_pause.hpp"
 #include "game/screw/popup_unlock_feature.hpp"
 #include "game/screw/popup_win.hpp"
 #include "game/screw/screen_icons.hpp"
@@ -54,8 +58,6 @@ void Paint(engine::Image* image, const ImageLook& look) {
 }  // namespace
 
 std::string FormGame::LevelLabel(int levelIndex) { return "Level\n" + std::to_string(levelIndex + 1); }
-
-void FormGame::ReloadLevel() { SceneLoader::Ins()->LoadScene(SceneId::Game, SceneLoader::Mode::After); }
 
 void FormGame::Awake() { GameScreen::Register(this); }
 
@@ -105,15 +107,15 @@ void FormGame::CheckShowTutorial() {
 
 void FormGame::OnClickReplay() {
     AudioManager::Ins()->PlaySound(SoundId::Click, 100);
-    if (reloading) return;
-    // The lose flow's lose-a-life popup takes the replay when it exists; until then, and on an
-    // untouched level, the level starts again at once.
-    if (BoardLink::Current().IsMoved() && PopupTemplates::Has(PopupTemplateName(PopupId::LoseLife))) {
+    if (reloading || LevelAttempt::Ins()->IsLeaving()) return;
+    // Once a screw has moved a replay costs a life, so the lose-a-life popup asks first; an
+    // untouched level starts again at once, for free.
+    if (BoardLink::Current().IsMoved()) {
         UIManager::Ins()->OpenPopup(PopupId::LoseLife, LeaveType::Replay);
         return;
     }
     reloading = true;
-    ReloadLevel();
+    LevelAttempt::Ins()->ReloadLevel();
 }
 
 // ---- GameScreen ----
@@ -332,6 +334,9 @@ FormGame* BuildGameScreen() {
     RegisterScreenIcons();
     PopupHardLevel::RegisterTemplate();
     PopupUnlockFeature::RegisterTemplate();
+    PopupPause::RegisterTemplate();
+    PopupLoseLife::RegisterTemplate();
+    PopupMoreLife::RegisterTemplate();
 
     engine::Canvas* canvas = UiFactory::CreateCanvas("GameCanvas", 10);
     engine::GameObject* screen = canvas->gameObject();

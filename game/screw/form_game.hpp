@@ -87,8 +87,6 @@ public:
 
     // "Level\n{0}" with the 1-based level.
     static std::string LevelLabel(int levelIndex);
-    // Loads the game scene again behind the curtain.
-    static void ReloadLevel();
 
 protected:
     void Awake() override;

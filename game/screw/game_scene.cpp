@@ -22,6 +22,7 @@
 #include "game/screw/hole_view.hpp"
 #include "game/screw/level_controller.hpp"
 #include "game/screw/resources_controller.hpp"
+#include "game/screw/popup_more_life.hpp"
 
 namespace glasspin {
 namespace {
@@ -156,6 +157,8 @@ void BuildGameScene(const GameSceneOptions& options) {
 }
 
 void RegisterGameScene(engine::Engine& engine) {
+    // Shared with the home scene, whose Play button opens it when no life is left.
+    PopupMoreLife::RegisterTemplate();
     engine.RegisterScene(std::string(SceneName(SceneId::Game)), [] {
         GameSceneOptions options;
         options.gameScreen = true;

@@ -30,8 +30,7 @@ void RecordLevelResultHandover::AddBattlePassPoint(int /*levelIndex*/) {}
 std::optional<int> RecordLevelResultHandover::CountStreakWin(int levelIndex) {
     GameData& data = DataManager::Ins()->gameData;
     const GameConfig& config = GameManager::Ins()->Config();
-    const bool completed = data.wslWinAmount >= config.wslReward.StepAmount();
-    if (levelIndex < config.wslEnableLevel - 1 || completed || data.isDelayNewWS) return std::nullopt;
+    if (levelIndex < config.wslEnableLevel - 1 || IsStreakCompleted() || data.isDelayNewWS) return std::nullopt;
     data.wslWinAmount += 1;
     data.isPopupScrollAnimation = false;
     return data.wslWinAmount;
@@ -42,6 +41,17 @@ std::optional<int> RecordLevelResultHandover::AddScrewsToCollection(int levelInd
     int& collecting = DataManager::Ins()->gameData.scScrewCollecting;
     collecting = GameData::AddCount(collecting, screwCount);
     return screwCount;
+}
+
+bool RecordLevelResultHandover::IsStreakCompleted() {
+    return DataManager::Ins()->gameData.wslWinAmount >= GameManager::Ins()->Config().wslReward.StepAmount();
+}
+
+void RecordLevelResultHandover::ResetStreak() {
+    GameData& data = DataManager::Ins()->gameData;
+    data.wslWinAmount = 0;
+    data.wslWinAmountHome = 0;
+    data.wslWinAmountPopup = 0;
 }
 
 }  // namespace glasspin

@@ -22,7 +22,7 @@ struct HarnessOptions {
     std::string ads = "on";
     // Empty: the content root the game itself would choose.
     std::filesystem::path contentDir{};
-    // The headless screen in pixels.
+    // The headless frame's size in pixels (portrait phone).
     int width = 540;
     int height = 960;
 };

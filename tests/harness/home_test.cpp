@@ -85,7 +85,7 @@ TEST_F(HomeHarnessTest, StartUpEndsInTheHomeShowingTheRecordAndPlayLeavesForTheG
     }
 }
 
-TEST_F(HomeHarnessTest, WithoutLivesPlayShowsTheNoticeAndStaysHome) {
+TEST_F(HomeHarnessTest, WithoutLivesPlayOpensTheMoreLivesPopupAndStaysHome) {
     StoreRecord(data.path, 20, 0);
     GameHarness game({data.path, kStart});
     game.Boot();
@@ -94,9 +94,7 @@ TEST_F(HomeHarnessTest, WithoutLivesPlayShowsTheNoticeAndStaysHome) {
 
     ASSERT_TRUE(game.TapObject("ButtonPlay"));
     game.RunFrames(3);
-    auto* notice = game.World().FindObjectOfType<glasspin::NoticeToast>();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->Message(), glasspin::HomeScene::NoLivesText);
+    EXPECT_TRUE(glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::MoreLife));
     EXPECT_FALSE(SceneLoader::Ins()->IsLoading());
     game.RunSeconds(1.0);
     EXPECT_EQ(game.World().ActiveScene().Name(), "Home");

@@ -8,7 +8,7 @@
 #include "game/screw/ads_hole_button.hpp"
 #include "game/screw/button_pause.hpp"
 #include "game/screw/popup_lose.hpp"
-#include "game/screw/popup_pause_minimal.hpp"
+#include "game/screw/popup_pause.hpp"
 #include "game/screw/popup_win.hpp"
 #include "game/screw/text_alert_game.hpp"
 #include "game/screw/timer.hpp"
@@ -98,26 +98,18 @@ TEST_F(FormGameTest, SetupBoosterFollowsTheHolesOpenedAndWhetherAPairCanBeMade) 
     EXPECT_FALSE(form->buttonDualBox->IsEnable());
 }
 
-TEST_F(FormGameTest, AReplayBeforeAnyMoveReloadsAtOnceAndAfterOneAsksTheLoseLifePopupWhenThereIsOne) {
-    struct Row {
-        bool moved;
-        bool loseLifeTemplate;
-        bool reloads;
-    };
-    for (const Row& row : {Row{false, false, true}, Row{false, true, true}, Row{true, false, true},
-                           Row{true, true, false}}) {
-        SCOPED_TRACE(std::string(row.moved ? "moved" : "untouched") +
-                     (row.loseLifeTemplate ? ", lose-life popup" : ""));
+TEST_F(FormGameTest, AReplayBeforeAnyMoveReloadsAtOnceAndAfterOneAsksTheLoseLifePopup) {
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "untouched");
         TearDown();
         SetUp();
-        if (row.loseLifeTemplate) RegisterPlainPopup(PopupId::LoseLife);
         FormGame* form = Build(12);
-        board->moved = row.moved;
+        board->moved = moved;
         form->OnClickReplay();
         form->OnClickReplay();
-        EXPECT_EQ(UIManager::Ins()->IsPopupOpen(PopupId::LoseLife), !row.reloads);
+        EXPECT_EQ(UIManager::Ins()->IsPopupOpen(PopupId::LoseLife), moved);
         Seconds(1.0);
-        EXPECT_EQ(loads["Game"], row.reloads ? 1 : 0);
+        EXPECT_EQ(loads["Game"], moved ? 0 : 1);
     }
 }
 
@@ -133,7 +125,7 @@ TEST_F(FormGameTest, TheWinPopupOpensOnceAndNoLossOpensOverIt) {
     EXPECT_FALSE(form->popupLose->IsOpen());
 }
 
-TEST_F(FormGameTest, TheLosePopupNamesTheCauseIgnoresASecondOpeningAndReplays) {
+TEST_F(FormGameTest, TheLosePopupShowsTheFirstCauseIgnoresASecondOpeningAndRetriesBelowHome) {
     FormGame* form = Build(3);
     GameScreen::Current().Open_PopupLose(LoseType::out_of_space);
     GameScreen::Current().Open_PopupLose(LoseType::bomb);
@@ -141,9 +133,11 @@ TEST_F(FormGameTest, TheLosePopupNamesTheCauseIgnoresASecondOpeningAndReplays) {
     EXPECT_TRUE(lose->IsOpen());
     EXPECT_EQ(lose->CurrentLoseType(), LoseType::out_of_space);
     EXPECT_EQ(UIManager::Ins()->PopupOpenCount(), 1);
-    EXPECT_EQ(lose->titleText->text, "Out of space");
-    lose->OnClickReplay();
-    lose->OnClickReplay();
+    EXPECT_TRUE(lose->holeDescription->ActiveSelf());
+    EXPECT_FALSE(lose->bombDescription->ActiveSelf());
+    EXPECT_EQ(lose->giveUpText->text, "Retry");
+    lose->OnClickGiveUp();
+    lose->OnClickGiveUp();
     Seconds(1.0);
     EXPECT_EQ(loads["Game"], 1);
 }
@@ -158,29 +152,22 @@ TEST_F(FormGameTest, TheCountdownOpensTheLosePopupThroughTheScreen) {
     EXPECT_NEAR(form->timer->counter, 60.0f, 0.05f);
 }
 
-TEST_F(FormGameTest, ThePauseButtonOpensThePausePopupOrItsStandIn) {
+TEST_F(FormGameTest, ThePauseButtonOpensThePausePopupWhichHoldsTheCountdown) {
     FormGame* form = Build(3);
     auto* pause = engine::Engine::Current().FindObjectOfType<glasspin::ButtonPause>();
     ASSERT_NE(pause, nullptr);
     pause->OnClick();
-    glasspin::PopupPauseMinimal* standIn = pause->fallbackPopup.Get();
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_TRUE(standIn->IsOpen());
+    auto* popup = dynamic_cast<glasspin::PopupPause*>(UIManager::Ins()->GetPopup(PopupId::Pause));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_FALSE(popup->homeButton->ActiveSelf()) << "below the back-home level";
     const float counter = form->timer->counter;
     Seconds(3.0);
     EXPECT_FLOAT_EQ(form->timer->counter, counter) << "paused";
-    standIn->OnClickResume();
+    popup->OnClickClose();
     EXPECT_FALSE(UIManager::Ins()->HasOpenPopup());
-    standIn->OnClickReplay();
     Seconds(1.0);
-    EXPECT_EQ(loads["Game"], 1);
-
-    TearDown();
-    SetUp();
-    RegisterPlainPopup(PopupId::Pause);
-    Build(3);
-    engine::Engine::Current().FindObjectOfType<glasspin::ButtonPause>()->OnClick();
-    EXPECT_TRUE(UIManager::Ins()->IsPopupOpen(PopupId::Pause));
+    EXPECT_LT(form->timer->counter, counter) << "running again";
 }
 
 TEST_F(FormGameTest, AnAlertShowsItsMessageAndGoesAwayByItself) {

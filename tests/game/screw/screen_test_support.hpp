@@ -52,6 +52,18 @@ public:
     bool IsEndGame() override { return endGame; }
     void SetEndGame() override { endGame = true; }
     bool IsMoved() override { return moved; }
+    int revivesLeft = 2;
+    // What a revive does on this board: true when it helps.
+    bool reviveHelps = true;
+    std::vector<LoseType> revives;
+    int ReviveCountLeft() override { return revivesLeft; }
+    bool KeepPlaying(LoseType loseType, bool force) override {
+        if (revivesLeft <= 0 && !force) return false;
+        --revivesLeft;
+        endGame = false;
+        revives.push_back(loseType);
+        return reviveHelps;
+    }
     bool IsDualBoxAvailable() override { return dualBoxAvailable; }
     int adHolesLeft = 2;
     bool UnlockAdsHole() override {
