@@ -16,6 +16,9 @@ struct AppOptions {
     bool autoplay = false;
     std::string timeUrl;
     std::string ads = "on";
+    // The window (or headless frame) in pixels at start.
+    int width = 540;
+    int height = 960;
 };
 
 }  // namespace glasspin

@@ -22,8 +22,6 @@
 namespace glasspin::harness {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 // A closed loopback port: the start-time fetch fails at once and the device clock is used.
 constexpr const char* kNoTimePage = "http://127.0.0.1:9/";
 
@@ -59,7 +57,8 @@ GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads) {
     ConnectServices({dataDir_, ContentDir(), kNoTimePage, ads_, true});
 
     SDL_Init(0);
-    renderer_ = engine::HeadlessRenderer::Create(kWidth, kHeight);
+    renderer_ = engine::HeadlessRenderer::Create(options.width, options.height);
+    UsePortraitPlayfield(*renderer_);
     engine_ = std::make_unique<engine::Engine>();
     driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
     engine_->AddPhaseHook(engine::Phase::Render, [this] {
@@ -109,12 +108,16 @@ bool GameHarness::TapObject(const std::string& name) {
     return true;
 }
 
-bool GameHarness::Screenshot(const std::filesystem::path& file) {
+void GameHarness::DrawFrame() {
     drawing_ = true;
     engine::Ui::SetDrawingEnabled(true);
     driver_->RunFrames(1);
     engine::Ui::SetDrawingEnabled(false);
     drawing_ = false;
+}
+
+bool GameHarness::Screenshot(const std::filesystem::path& file) {
+    DrawFrame();
     return renderer_ && renderer_->SavePng(file.string());
 }
 

@@ -20,6 +20,10 @@ struct HarnessOptions {
     std::filesystem::path dataDir;
     engine::DateTime localStart{2026, 1, 5, 10, 0, 0};
     std::string ads = "on";
+    // The headless frame, as a window of this size would be; the game draws in its portrait
+    // playfield.
+    int width = 540;
+    int height = 960;
 };
 
 class GameHarness {
@@ -47,6 +51,9 @@ public:
     bool TapObject(const std::string& name);
     // Draws the next frame and writes it as a PNG.
     bool Screenshot(const std::filesystem::path& file);
+    // Draws the next frame; the frame stays in Frame() until the next one is drawn.
+    void DrawFrame();
+    engine::HeadlessRenderer& Frame() { return *renderer_; }
 
 private:
     std::unique_ptr<test_support::TempFolder> temp_;
