@@ -243,7 +243,7 @@ engine::Text* Title(engine::GameObject* parent, const std::string& text, float s
 Timer* BuildTimer(engine::GameObject* bar, engine::GameObject* screen) {
     constexpr float kWidth = 320;
     engine::Image* box = UiFactory::CreateImage(bar, "Timer", Color{0, 0, 0, 0.28f}, {kWidth, 110}, 55);
-    box->rectTransform()->Place(Anchor::Right, {-30, -20}, {kWidth, 110});
+    box->rectTransform()->Place(Anchor::Right, {-30, -12}, {kWidth, 110});
     box->rectTransform()->SetPivot({1, 0.5f});
     auto* timer = box->gameObject()->AddComponent<Timer>();
     timer->myTransform = engine::HandleOf(box->rectTransform());
@@ -389,14 +389,14 @@ FormGame* BuildGameScreen() {
 
     engine::Button* pause = UiFactory::CreateIconButton(bar->gameObject(), kPauseIcon, {120, 120});
     pause->gameObject()->name = "ButtonPause";
-    pause->rectTransform()->Place(Anchor::Left, {100, -20}, {120, 120});
+    pause->rectTransform()->Place(Anchor::Left, {60, -12}, {120, 120});
     auto* pauseButton = pause->gameObject()->AddComponent<ButtonPause>();
     pause->onClick.AddListener([h = engine::HandleOf(pauseButton)] {
         if (ButtonPause* b = h.Get()) b->OnClick();
     });
     engine::Button* replay = UiFactory::CreateIconButton(bar->gameObject(), kReplayIcon, {120, 120});
     replay->gameObject()->name = "ButtonReplay";
-    replay->rectTransform()->Place(Anchor::Left, {240, -20}, {120, 120});
+    replay->rectTransform()->Place(Anchor::Left, {200, -12}, {120, 120});
     const auto formHandle = engine::HandleOf(form);
     replay->onClick.AddListener([formHandle] {
         if (FormGame* f = formHandle.Get()) f->OnClickReplay();

@@ -40,6 +40,9 @@ using engine::Vector2;
 constexpr float kSeenAlpha = 0.3f;
 // Edges that touch are not overlaps: a pixel of rounding either way.
 constexpr float kSlackPx = 1.5f;
+// Room a tap target keeps, in canvas units: from another target, and from any other picture.
+constexpr float kWidgetGap = 12.0f;
+constexpr float kWidgetRoom = 24.0f;
 // The longest empty band a panel may hold, in canvas units.
 constexpr float kLongestEmptyBand = 150.0f;
 
@@ -210,7 +213,8 @@ void CheckWidgets(const Tree& tree, std::vector<Fault>& out) {
         const Node& w = tree.nodes[static_cast<std::size_t>(widgets[a])];
         for (std::size_t b = a + 1; b < widgets.size(); ++b) {
             const Node& v = tree.nodes[static_cast<std::size_t>(widgets[b])];
-            if (Overlap(w.screen, v.screen) > 0)
+            if (Overlap(w.screen.Expanded(kWidgetGap * 0.5f * tree.unitsToPx),
+                        v.screen.Expanded(kWidgetGap * 0.5f * tree.unitsToPx)) > 0)
                 out.push_back({"widgets do not overlap", NameOf(w.object) + " " + Show(w.screen) + " and " +
                                                              NameOf(v.object) + " " + Show(v.screen)});
         }
@@ -219,7 +223,7 @@ void CheckWidgets(const Tree& tree, std::vector<Fault>& out) {
             const Node& o = tree.nodes[j];
             if (!Seen(o) || IsText(o) || o.group != w.group || Related(tree, widgets[a], static_cast<int>(j))) continue;
             if (Inside(w.screen, o.screen)) continue;
-            if (Overlap(w.screen, o.screen) > 0)
+            if (Overlap(w.screen.Expanded(kWidgetRoom * tree.unitsToPx), o.screen) > 0)
                 out.push_back({"widgets stand clear", NameOf(o.object) + " " + Show(o.screen) + " lies on " +
                                                           NameOf(w.object) + " " + Show(w.screen)});
         }

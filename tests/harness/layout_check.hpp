@@ -6,7 +6,7 @@
 // Rules:
 // - a text fits its rect at the size it is drawn, and no picture lies on its letters;
 // - an interactive widget a tap can reach stays on the canvas, clear of the other widgets and of
-//   every other picture of its screen or popup;
+//   every other picture of its screen or popup, with room around it;
 // - a popup's panel is never shown empty, holds its content without long empty bands, and
 //   nothing of the popup straddles its edge;
 // - with no popup open, nothing of the game screen covers a box, the spare-hole tray, a plate

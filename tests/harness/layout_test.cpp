@@ -16,6 +16,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/popup_id.hpp"
@@ -27,6 +28,7 @@
 #include "game/screw/game_screen.hpp"
 #include "game/screw/popup_lose.hpp"
 #include "game/screw/popup_win.hpp"
+#include "game/screw/popup_win_multi.hpp"
 #include "tests/harness/game_harness.hpp"
 #include "tests/harness/layout_check.hpp"
 
@@ -112,6 +114,23 @@ bool Win(GameHarness& game, int levelIndex) {
     return Form(game)->popupWin->IsOpen();
 }
 
+// The win popup with its sweep held where the pin points at the band of `multiplier`.
+bool WinPinOn(GameHarness& game, int levelIndex, float multiplier) {
+    if (!Win(game, levelIndex)) return false;
+    glasspin::PopupWinMulti* bar = Form(game)->popupWin->multi.Get();
+    if (!bar) return false;
+    for (std::size_t i = 0; i < bar->multipliers.size() && i < bar->rotationZRangeCollections.size(); ++i) {
+        if (bar->multipliers[i] != multiplier || bar->rotationZRangeCollections[i].ranges.empty()) continue;
+        const glasspin::FloatRange band = bar->rotationZRangeCollections[i].ranges.front();
+        bar->PauseRotate();
+        engine::RectTransform* pin = bar->indicatorHolderTransform.Get();
+        if (!pin) return false;
+        pin->SetAnchoredPosition({(band.min + band.max) * 0.5f, pin->AnchoredPosition().y});
+        return true;
+    }
+    return false;
+}
+
 bool Lose(GameHarness& game, int levelIndex) {
     if (!Game(game, levelIndex)) return false;
     glasspin::GameScreen::Current().Open_PopupLose(glasspin::LoseType::out_of_space);
@@ -150,6 +169,7 @@ const std::vector<Screen> kScreens = {
     {"game, level 11", [](GameHarness& g) { return Game(g, 10); }},
     {"win popup, level 10", [](GameHarness& g) { return Win(g, 9); }},
     {"win popup, level 11", [](GameHarness& g) { return Win(g, 10); }},
+    {"win popup, pin on x5", [](GameHarness& g) { return WinPinOn(g, 9, 5.0f); }},
     {"feature popup", [](GameHarness& g) { return GameEntryPopup(g, 11, glasspin::PopupId::UnlockFeature); }},
     {"hard-level popup", [](GameHarness& g) { return GameEntryPopup(g, 11, glasspin::PopupId::HardLevel); }},
     {"game, hard level 12", [](GameHarness& g) { return Game(g, 11); }},
