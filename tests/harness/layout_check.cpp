@@ -222,7 +222,8 @@ void CheckWidgets(const Tree& tree, std::vector<Fault>& out) {
         for (std::size_t j = 0; j < tree.nodes.size(); ++j) {
             const Node& o = tree.nodes[j];
             if (!Seen(o) || IsText(o) || o.group != w.group || Related(tree, widgets[a], static_cast<int>(j))) continue;
-            if (Inside(w.screen, o.screen)) continue;
+            // Other widgets keep the gap between widgets, above.
+            if (o.object->GetComponent<engine::Selectable>() || Inside(w.screen, o.screen)) continue;
             if (Overlap(w.screen.Expanded(kWidgetRoom * tree.unitsToPx), o.screen) > 0)
                 out.push_back({"widgets stand clear", NameOf(o.object) + " " + Show(o.screen) + " lies on " +
                                                           NameOf(w.object) + " " + Show(w.screen)});

@@ -2,12 +2,16 @@
 // sees it (see layout_check.hpp for the rules), with one contact sheet per size in the build
 // folder's layout/ directory.
 //
+// GLASSPIN_LAYOUT_SHOTS=1 also writes every screen at full size under layout/<size>/.
+//
 // A new screen or popup is one line in kScreens: a name and how to get there from wherever the
 // previous screen left the game (the helpers below reach a level, a scene or a popup).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -254,6 +258,15 @@ TEST_P(LayoutTest, EveryScreenAndPopupIsReadableTappableAndKeepsTheBoardInSight)
 
         game.DrawFrame();
         sheet.Add(screen.name, game.Frame());
+        // GLASSPIN_LAYOUT_SHOTS=1 keeps every screen at full size too, next to the sheets.
+        if (const char* shots = std::getenv("GLASSPIN_LAYOUT_SHOTS"); shots && *shots == '1') {
+            const std::filesystem::path dir = std::filesystem::path(GLASSPIN_LAYOUT_DIR) / SizeName(size);
+            std::filesystem::create_directories(dir);
+            std::string file = screen.name;
+            for (char& c : file)
+                if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+            game.Frame().SavePng((dir / (file + ".png")).string());
+        }
         std::vector<std::uint32_t> pixels;
         if (SceneIs(glasspin::SceneId::Game) && glasspin::UIManager::Ins()->PopupOpenCount() == 0 &&
             game.Frame().ReadPixels(pixels)) {
