@@ -181,12 +181,13 @@ constexpr Color kBarBottom = Color::Hex(0x3F358F);
 constexpr Color kHardTop = Color::Hex(0xE0524F);
 constexpr Color kHardBottom = Color::Hex(0x9E2B3A);
 constexpr Color kIce = Color::Hex(0x9FE6F0);
-// The top bar ends where the conveyor begins.
+// Bands of the screen that the shipped board leaves free, in canvas units from the top (the
+// layout test checks that they stay free): the top bar ends where the conveyor begins (250);
+// hint cards sit between the spare-hole tray (down to 606) and the plates (from 714); the
+// ad-hole offer between the conveyor's bottom (398) and the tray's top (474).
 constexpr float kTopBarHeight = 250;
-// The free band between the spare-hole tray and the plates.
 constexpr float kHintTop = 612;
 constexpr Vector2 kHintSize{1000, 96};
-// The ad-hole offer, between the conveyor's bottom (398) and the tray's top (474).
 constexpr float kAdHoleTop = 405;
 constexpr Vector2 kAdHoleSize{200, 62};
 
@@ -364,7 +365,6 @@ FormGame* BuildGameScreen() {
     bar->rectTransform()->SetAnchoredPosition({0, 0});
     form->barBackground = engine::HandleOf(bar);
 
-
     engine::Image* ribbon = UiFactory::CreateImage(bar->gameObject(), "LevelRibbon", kBarBottom, {330, 170}, 30);
     ribbon->SetGradient(engine::Palette::Darker(kBarTop, 0.1f), engine::Palette::Darker(kBarBottom, 0.25f));
     ribbon->rectTransform()->Place(Anchor::Center, {0, -12}, {330, 170});
@@ -457,10 +457,8 @@ FormGame* BuildGameScreen() {
     adHole->gameObject()->name = "AdsHoleButton";
     // In the free band between the conveyor and the spare-hole tray, clear of both and of the
     // plates: a press there must not also tap a screw.
-    adHole->rectTransform()->Place(Anchor::Top, {300, -kAdHoleTop}, kAdHoleSize);
-    adHole->rectTransform()->SetAnchors({1, 1}, {1, 1});
-    adHole->rectTransform()->SetPivot({1, 1});
-    adHole->rectTransform()->SetAnchoredPosition({300, -kAdHoleTop});
+    // Parked off the right edge until the offer slides it in.
+    adHole->rectTransform()->Place(Anchor::TopRight, {300, -kAdHoleTop}, kAdHoleSize);
     engine::Image* adMark = UiFactory::CreateSprite(adHole->gameObject(), "play", {40, 40});
     adMark->rectTransform()->Place(Anchor::Left, {30, 3}, {40, 40});
     if (auto* label = adHole->GetComponentInChildren<engine::Text>()) {

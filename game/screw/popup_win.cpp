@@ -10,9 +10,9 @@
 #include "engine/anim/skeleton_animation.hpp"
 #include "engine/anim/skeleton_data.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/palette.hpp"
 #include "engine/tween/ease.hpp"
 #include "engine/tween/tween.hpp"
-#include "engine/render/palette.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -36,15 +36,15 @@
 namespace glasspin {
 namespace {
 
-// The multiplied claim's block, top to bottom: the pin, the strip, the button.
-constexpr float kPinTop = 0.0f;
+// The multiplied claim's block, top to bottom: the pin, the strip (64), a gap (36), the button
+// (160).
 constexpr float kPinHeight = 46.0f;
 constexpr float kStripGap = 6.0f;
-constexpr float kMultiHeight = kPinTop + kPinHeight + kStripGap + 64.0f + 36.0f + 160.0f;
+constexpr float kMultiHeight = kPinHeight + kStripGap + 64.0f + 36.0f + 160.0f;
 constexpr float kPanelPadding = 50.0f;
+// The panel pops in as it appears.
 constexpr float kContentPopScale = 0.9f;
 constexpr float kContentPopSeconds = 0.18f;
-
 
 GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 GameData& gameData() { return DataManager::Ins()->gameData; }
@@ -383,7 +383,7 @@ void BuildBar(PopupWinMulti* multi, engine::GameObject* parent) {
     // The pin's anchored y is fixed by the bar; the sweep's rect is placed so that the pin rides
     // just above the strip and never hides a band's label.
     engine::RectTransform* sweep = UiFactory::CreateRect(parent, "Sweep", {700, 0});
-    sweep->Place(Anchor::Top, {0, -(kPinTop + kPinHeight * 0.5f) - PopupWinMulti::kIndicatorY}, {700, 0});
+    sweep->Place(Anchor::Top, {0, -kPinHeight * 0.5f - PopupWinMulti::kIndicatorY}, {700, 0});
     engine::Image* strip = UiFactory::CreateImage(sweep->gameObject(), "Strip", engine::UiColors::Track, {660, 64}, 32);
     strip->rectTransform()->Place(Anchor::Center,
                                   {0, PopupWinMulti::kIndicatorY - kPinHeight * 0.5f - kStripGap - 32.0f}, {660, 64});
@@ -453,7 +453,7 @@ PopupWin* PopupWin::Build(engine::GameObject* parent) {
 
     // The reward, with the streak badge and the screws gained on either side.
     engine::RectTransform* rewardRow = UiFactory::CreateRect(column, "Reward", {800, 170});
-    rewardRow->Place(Anchor::Top, {0, -215}, {800, 170});
+    rewardRow->Place(Anchor::Top, {0, 0}, {800, 170});
     popup->rewardRect = engine::HandleOf(rewardRow);
     engine::Image* coin = UiFactory::CreateSprite(rewardRow->gameObject(), "coin", {110, 110});
     coin->rectTransform()->Place(Anchor::Center, {-70, 0}, {110, 110});
@@ -481,7 +481,7 @@ PopupWin* PopupWin::Build(engine::GameObject* parent) {
 
     // The multiplier bar and the claim it pays.
     engine::RectTransform* multiHolder = UiFactory::CreateRect(column, "Multi", {760, kMultiHeight});
-    multiHolder->Place(Anchor::Top, {0, -340}, {760, kMultiHeight});
+    multiHolder->Place(Anchor::Top, {0, 0}, {760, kMultiHeight});
     popup->multiParentObject = engine::HandleOf(multiHolder->gameObject());
     auto* multi = multiHolder->gameObject()->AddComponent<PopupWinMulti>();
     multi->UseAuthoredBands();
@@ -502,7 +502,8 @@ PopupWin* PopupWin::Build(engine::GameObject* parent) {
     popup->claimMultiButton = engine::HandleOf(multiButton);
 
     engine::Button* plainButton = UiFactory::CreateButton(column, "Claim", engine::ButtonLook::Green, {420, 130});
-    plainButton->rectTransform()->Place(Anchor::Top, {0, -600}, {420, 130});
+    // Rows are stacked by ArrangeContent once it is known which are shown.
+    plainButton->rectTransform()->Place(Anchor::Top, {0, 0}, {420, 130});
     plainButton->gameObject()->name = "ButtonClaim";
     popup->claimButton = engine::HandleOf(plainButton);
 
