@@ -188,6 +188,8 @@ constexpr Color kIce = Color::Hex(0x9FE6F0);
 constexpr float kTopBarHeight = 250;
 constexpr float kHintTop = 612;
 constexpr Vector2 kHintSize{1000, 96};
+// The corners of a panel, so a notice over a hint card hides it whole.
+constexpr float kPanelRadius = 24;
 constexpr float kAdHoleTop = 405;
 constexpr Vector2 kAdHoleSize{200, 62};
 
@@ -433,26 +435,6 @@ FormGame* BuildGameScreen() {
     freezeSpot->Place(Anchor::Center, {200, 0}, {160, 160});
     form->timer->freezeTimeButtonTransform = engine::HandleOf(freezeSpot);
 
-    // ---- notices ----
-    engine::Image* warning =
-        UiFactory::CreateImage(screen, "OutOfMoveWarning", engine::Palette::ScrewRed, {760, 120}, 60);
-    warning->SetGradient(engine::Palette::Lighter(engine::Palette::ScrewRed, 0.15f), engine::Palette::ScrewRed);
-    warning->SetShadow(engine::Shadow{});
-    warning->rectTransform()->Place(Anchor::Center, {OutOfMoveWarning::kHiddenX, 520}, {760, 120});
-    Title(warning->gameObject(), "No moves left!", 56, {700, 100}, Anchor::Center, {0, 0});
-    form->outOfMoveWarning = engine::HandleOf(warning->gameObject()->AddComponent<OutOfMoveWarning>());
-    warning->gameObject()->SetActive(false);
-
-    engine::Image* alertBox = UiFactory::CreateImage(screen, "Alert", Color{0.1f, 0.08f, 0.25f, 0.85f}, {860, 120}, 60);
-    alertBox->rectTransform()->Place(Anchor::Center, {0, 380}, {860, 120});
-    alertBox->raycastTarget = false;
-    engine::Text* alertText = UiFactory::CreateText(alertBox->gameObject(), "", 46, Color::White(), {820, 110});
-    alertText->rectTransform()->Stretch({20, 0}, {-20, 0});
-    auto* alert = alertBox->gameObject()->AddComponent<TextAlertGame>();
-    alert->textAlert = engine::HandleOf(alertText);
-    alertBox->gameObject()->SetActive(false);
-    form->alert = engine::HandleOf(alert);
-
     engine::Button* adHole = UiFactory::CreateButton(screen, "AdsHoleButton", engine::ButtonLook::Green, kAdHoleSize);
     adHole->gameObject()->name = "AdsHoleButton";
     // In the free band between the conveyor and the spare-hole tray, clear of both and of the
@@ -481,6 +463,28 @@ FormGame* BuildGameScreen() {
         form->featureTutorials.push_back(engine::HandleOf(
             Tutorial(screen, "FeatureTutorial" + std::to_string(i), sprite, HintFor(sprite))));
     }
+
+    // ---- notices: in the hint band, over the hint cards, hiding them whole while shown ----
+    engine::Image* warning =
+        UiFactory::CreateImage(screen, "OutOfMoveWarning", engine::Palette::ScrewRed, kHintSize, kPanelRadius);
+    warning->SetGradient(engine::Palette::Lighter(engine::Palette::ScrewRed, 0.15f), engine::Palette::ScrewRed);
+    warning->SetShadow(engine::Shadow{});
+    warning->rectTransform()->Place(Anchor::Top, {OutOfMoveWarning::kHiddenX, -kHintTop}, kHintSize);
+    Title(warning->gameObject(), "No moves left!", 52, {kHintSize.x - 60, kHintSize.y - 10}, Anchor::Center, {0, 0});
+    form->outOfMoveWarning = engine::HandleOf(warning->gameObject()->AddComponent<OutOfMoveWarning>());
+    warning->gameObject()->SetActive(false);
+
+    engine::Image* alertBox =
+        UiFactory::CreateImage(screen, "Alert", Color::Hex(0x1C1744), kHintSize, kPanelRadius);
+    alertBox->rectTransform()->Place(Anchor::Top, {0, -kHintTop}, kHintSize);
+    alertBox->raycastTarget = false;
+    engine::Text* alertText =
+        UiFactory::CreateText(alertBox->gameObject(), "", 36, Color::White(), {kHintSize.x - 60, kHintSize.y - 6});
+    alertText->rectTransform()->Stretch({30, 3}, {-30, -3});
+    auto* alert = alertBox->gameObject()->AddComponent<TextAlertGame>();
+    alert->textAlert = engine::HandleOf(alertText);
+    alertBox->gameObject()->SetActive(false);
+    form->alert = engine::HandleOf(alert);
 
     // ---- result popups, on the popup service's layer ----
     UIManager* ui = UIManager::Ins();

@@ -158,7 +158,20 @@ bool Home(GameHarness& game) {
 struct Screen {
     const char* name;
     std::function<bool(GameHarness&)> open;
+    // How long the screen is watched before it is checked: notices that leave by themselves
+    // are checked while they are shown.
+    double seconds = 1.0;
 };
+
+// A notice of the game screen, shown over level 1.
+bool Notice(GameHarness& game, const std::function<void(glasspin::GameScreen&)>& show) {
+    if (!Game(game, 0)) return false;
+    show(glasspin::GameScreen::Current());
+    return true;
+}
+
+// The longest alert the board gives.
+constexpr const char* kTwoLineAlert = "No pin can be pulled up!\nTarget pin is blocked by trap";
 
 // Level indices: 0 is the first level (tutorial), 9 the tenth (the multiplied claim starts), 10
 // the eleventh (replay button, several layers of glass), 11 the twelfth (a hard level that
@@ -170,6 +183,8 @@ const std::vector<Screen> kScreens = {
     {"win popup, level 1", [](GameHarness& g) { return Win(g, 0); }},
     {"lose popup", [](GameHarness& g) { return Lose(g, 0); }},
     {"ad-hole offer", [](GameHarness& g) { return AdHoleOffer(g, 0); }},
+    {"no-moves banner", [](GameHarness& g) { return Notice(g, [](auto& s) { s.ShowOutOfMoveWarning(); }); }, 0.3},
+    {"alert", [](GameHarness& g) { return Notice(g, [](auto& s) { s.ShowAlert(kTwoLineAlert); }); }, 0.5},
     {"game, level 11", [](GameHarness& g) { return Game(g, 10); }},
     {"win popup, level 10", [](GameHarness& g) { return Win(g, 9); }},
     {"win popup, level 11", [](GameHarness& g) { return Win(g, 10); }},
@@ -247,7 +262,7 @@ TEST_P(LayoutTest, EveryScreenAndPopupIsReadableTappableAndKeepsTheBoardInSight)
         ASSERT_TRUE(screen.open(game)) << "could not reach " << screen.name;
         // Every frame of the way in: a panel never shows up empty.
         std::vector<layout::Fault> opening;
-        for (int i = 0; i < kSecond; ++i) {
+        for (int i = 0; i < static_cast<int>(screen.seconds * kSecond); ++i) {
             game.RunFrames(1);
             if (opening.empty()) opening = layout::CheckPanelsShowContent();
         }
