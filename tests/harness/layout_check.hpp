@@ -7,13 +7,16 @@
 // - a text fits its rect at the size it is drawn, and no picture lies on its letters;
 // - an interactive widget a tap can reach stays on the canvas, clear of the other widgets and of
 //   every other picture of its screen or popup, with room around it;
-// - a popup's panel is never shown empty, holds its content without long empty bands, and
-//   nothing of the popup straddles its edge;
+// - a popup's panel (the image UiFactory::CreatePanel makes, named "Panel") is never shown with
+//   nothing but its header, holds its content without long empty bands, and nothing of the popup
+//   straddles its edge;
 // - with no popup open, nothing of the game screen covers a box, the spare-hole tray, a plate
 //   or a screw.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/math.hpp"
 #include "engine/render/rect.hpp"
 
 namespace glasspin::layout {
