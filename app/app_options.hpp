@@ -18,6 +18,9 @@ struct AppOptions {
     bool autoplayLose = false;  // the bot loses every level on purpose (implies autoplay)
     std::string timeUrl;
     std::string ads = "on";
+    // The window (or headless frame) in pixels at start.
+    int width = 540;
+    int height = 960;
 };
 
 }  // namespace glasspin

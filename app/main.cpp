@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -29,9 +30,6 @@
 
 namespace {
 
-
-constexpr int kWindowWidth = 540;
-constexpr int kWindowHeight = 960;
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/glasspin";
@@ -65,8 +63,9 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
         engine::Log::Error(std::string("SDL failed to start: ") + SDL_GetError());
         return 1;
     }
-    auto renderer = engine::HeadlessRenderer::Create(kWindowWidth, kWindowHeight);
+    auto renderer = engine::HeadlessRenderer::Create(o.width, o.height);
     if (!renderer) return 1;
+    glasspin::UsePortraitPlayfield(*renderer);
     engine::HeadlessDriver driver(e);
     int frames = o.frames;
     if (o.seconds > 0) frames = static_cast<int>(o.seconds / driver.StepSize() + 0.5);
@@ -104,12 +103,18 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
         engine::Log::Error(std::string("SDL failed to start: ") + SDL_GetError());
         return 1;
     }
-    auto renderer = engine::WindowRenderer::Open("Glasspin", kWindowWidth, kWindowHeight);
+    auto renderer = engine::WindowRenderer::Open("Glasspin", o.width, o.height);
     if (!renderer) {
         engine::Log::Error("No window could be opened; try --headless");
         SDL_Quit();
         return 1;
     }
+    glasspin::UsePortraitPlayfield(*renderer);
+    const auto followPlayfield = [&] {
+        const engine::Rect& field = renderer->Playfield();
+        engine::Input::SetScreenOrigin({field.x, field.y});
+    };
+    followPlayfield();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     e.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
@@ -129,7 +134,10 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
             if (ev.type == SDL_QUIT) running = false;
             if (ev.type == SDL_WINDOWEVENT) {
                 const auto w = ev.window.event;
-                if (w == SDL_WINDOWEVENT_SIZE_CHANGED) renderer->SyncSize();
+                if (w == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    renderer->SyncSize();
+                    followPlayfield();
+                }
                 // Losing focus or being minimised is a phone's app going to the background.
                 const bool away = w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED;
                 const bool back = w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED;
@@ -182,7 +190,21 @@ int main(int argc, char** argv) {
     cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
     cli.add_option("--ads", o.ads, "Simulated ads: on, off or nofill")
         ->check(CLI::IsMember({"on", "off", "nofill"}));
+    std::string size;
+    cli.add_option("--size", size, "Window (or headless frame) size in pixels, WxH (default 540x960)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 64 &&
+                           h >= 64 && w <= 8192 && h <= 8192
+                       ? std::string()
+                       : std::string("expected WxH, each 64 to 8192 pixels");
+        });
     CLI11_PARSE(cli, argc, argv);
+    if (!size.empty()) {
+        char x = 0;
+        std::sscanf(size.c_str(), "%d%c%d", &o.width, &x, &o.height);
+    }
 
     if (o.headless && o.frames == 0 && o.seconds == 0) o.frames = 120;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();

@@ -45,6 +45,7 @@ struct Input::State {
     std::uint64_t nextSequence = 0;
 
     int screenWidth = 1080, screenHeight = 1920;
+    Vector2 screenOrigin{};
     const void* captureOwner = nullptr;
     const void* reader = nullptr;
     std::weak_ptr<Binding> binding;
@@ -109,6 +110,8 @@ void Input::SetScreenSize(int width, int height) {
     S().screenHeight = std::max(1, height);
 }
 
+void Input::SetScreenOrigin(Vector2 origin) { S().screenOrigin = origin; }
+
 void Input::Enqueue(const InputEvent& e) {
     AttachToCurrent();
     S().pending.push_back(e);
@@ -157,7 +160,8 @@ void Input::FeedSdlEvent(const SDL_Event& ev) {
             e.touch = b == 0 && ev.button.which != SDL_TOUCH_MOUSEID;
             e.touchKey = kMouseTouchKey;
             e.button = b;
-            e.position = {static_cast<float>(ev.button.x) * k.x, static_cast<float>(ev.button.y) * k.y};
+            e.position = Vector2{static_cast<float>(ev.button.x) * k.x, static_cast<float>(ev.button.y) * k.y} -
+                         S().screenOrigin;
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -166,7 +170,8 @@ void Input::FeedSdlEvent(const SDL_Event& ev) {
             e.mouse = true;
             e.touch = ev.motion.which != SDL_TOUCH_MOUSEID;
             e.touchKey = kMouseTouchKey;
-            e.position = {static_cast<float>(ev.motion.x) * k.x, static_cast<float>(ev.motion.y) * k.y};
+            e.position = Vector2{static_cast<float>(ev.motion.x) * k.x, static_cast<float>(ev.motion.y) * k.y} -
+                         S().screenOrigin;
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -184,7 +189,8 @@ void Input::FeedSdlEvent(const SDL_Event& ev) {
                                                : InputEvent::Type::PointerMove;
             e.touch = true;
             e.touchKey = static_cast<std::int64_t>(ev.tfinger.fingerId);
-            e.position = {ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h)};
+            e.position = Vector2{ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h)} -
+                         S().screenOrigin;
             break;
         }
         case SDL_KEYDOWN:

@@ -78,6 +78,9 @@ public:
     static void Enqueue(const InputEvent& event);
     // The screen size in pixels, used for finger events when no window can be asked.
     static void SetScreenSize(int width, int height);
+    // Where the drawn screen starts in the window's pixels (a letterboxed playfield): SDL pointer
+    // positions are moved by it, so every reader sees playfield pixels.
+    static void SetScreenOrigin(Vector2 origin);
 
     // ---- frame ----
     // Hooks the per-frame update into the engine's input phase; safe to call again. Feeding an

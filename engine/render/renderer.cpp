@@ -50,13 +50,34 @@ void Renderer::Init(SDL_Renderer* renderer, int width, int height) {
 void Renderer::Resize(int width, int height) {
     width_ = width;
     height_ = height;
-    Camera::SetScreenSize(width, height);
+    playfield_ = PlayfieldIn(width, height, playfieldAspect_);
+    transforms_.front() = Affine2::Translate({playfield_.x, playfield_.y});
+    Camera::SetScreenSize(static_cast<int>(playfield_.width), static_cast<int>(playfield_.height));
+    if (renderer_ && targets_.empty()) ApplyClip();
+}
+
+void Renderer::SetPlayfieldAspect(float aspect) {
+    playfieldAspect_ = aspect > 0 ? aspect : 0;
+    Resize(width_, height_);
+}
+
+Rect Renderer::PlayfieldIn(int frameWidth, int frameHeight, float aspect) {
+    const float w = static_cast<float>(std::max(frameWidth, 1)), h = static_cast<float>(std::max(frameHeight, 1));
+    if (aspect <= 0) return {0, 0, w, h};
+    float pw = w, ph = h;
+    if (w / h > aspect) pw = std::max(1.0f, std::round(h * aspect));
+    else ph = std::max(1.0f, std::round(w / aspect));
+    return {std::floor((w - pw) * 0.5f), std::floor((h - ph) * 0.5f), pw, ph};
 }
 
 void Renderer::ReleaseResources() { text_.reset(); }
 
-int Renderer::Width() const { return targets_.empty() ? width_ : targets_.back().texture->Width(); }
-int Renderer::Height() const { return targets_.empty() ? height_ : targets_.back().texture->Height(); }
+int Renderer::Width() const {
+    return targets_.empty() ? static_cast<int>(playfield_.width) : targets_.back().texture->Width();
+}
+int Renderer::Height() const {
+    return targets_.empty() ? static_cast<int>(playfield_.height) : targets_.back().texture->Height();
+}
 
 // ---- frame ----
 
@@ -67,13 +88,17 @@ void Renderer::Clear(Color c) {
 
 void Renderer::FillVerticalGradient(Color top, Color bottom) {
     transforms_.push_back(Affine2::Identity());  // the whole frame, whatever the current transform
-    const Rect all{0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
+    const bool frame = targets_.empty();
+    const Rect all{0, 0, static_cast<float>(frame ? width_ : Width()), static_cast<float>(frame ? height_ : Height())};
+    // The letterbox too: lift the playfield's clip while filling.
+    if (frame && clips_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
     FillRect(all, Fill::Vertical(all, top, bottom));
+    if (frame && clips_.empty()) ApplyClip();
     PopTransform();
 }
 
 bool Renderer::SavePng(const std::string& path) const {
-    const int w = Width(), h = Height();
+    const int w = targets_.empty() ? width_ : Width(), h = targets_.empty() ? height_ : Height();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!shot) {
         Log::Error(std::string("Screenshot failed: ") + SDL_GetError());
@@ -87,7 +112,7 @@ bool Renderer::SavePng(const std::string& path) const {
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint32_t>& out) const {
-    const int w = Width(), h = Height();
+    const int w = targets_.empty() ? width_ : Width(), h = targets_.empty() ? height_ : Height();
     out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) != 0) {
         Log::Error(std::string("Reading the frame failed: ") + SDL_GetError());
@@ -556,6 +581,7 @@ void Renderer::PushClip(const Rect& r) {
     Rect screen = Rect::MinMax(lo, hi);
     const std::size_t base = targets_.empty() ? 0 : targets_.back().clipBase;
     if (clips_.size() > base) screen = Rect::Intersect(screen, clips_.back());
+    else if (targets_.empty() && HasLetterbox()) screen = Rect::Intersect(screen, playfield_);
     clips_.push_back(screen);
     ApplyClip();
 }
@@ -568,12 +594,12 @@ void Renderer::PopClip() {
 
 void Renderer::ApplyClip() {
     const std::size_t base = targets_.empty() ? 0 : targets_.back().clipBase;
-    if (clips_.size() <= base) {
+    if (clips_.size() <= base && !(targets_.empty() && HasLetterbox())) {
         clipEmpty_ = false;
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const Rect& c = clips_.back();
+    const Rect& c = clips_.size() > base ? clips_.back() : playfield_;
     const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
     const int x1 = static_cast<int>(std::ceil(c.Right())), y1 = static_cast<int>(std::ceil(c.Bottom()));
     clipEmpty_ = x1 <= x0 || y1 <= y0;

@@ -58,17 +58,30 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The size of what is being drawn into: the frame, or the current render target.
+    // The size of what is being drawn into: the playfield of the frame, or the current render
+    // target. Without a playfield aspect the playfield is the whole frame.
     int Width() const;
     int Height() const;
+    // The whole frame, letterbox included.
+    int FrameWidth() const { return width_; }
+    int FrameHeight() const { return height_; }
+    // Keeps drawing inside the largest centred rect of this width-to-height ratio (0: the whole
+    // frame): drawing, clips and the cameras' screen then use its pixels, origin at its top-left,
+    // and the rest of the frame is left to FillVerticalGradient. A portrait game keeps its whole
+    // layout in a landscape window this way.
+    void SetPlayfieldAspect(float aspect);
+    // Where the playfield sits in the frame, in frame pixels.
+    const Rect& Playfield() const { return playfield_; }
+    // The largest centred rect of `aspect` inside a frame, on whole pixels; the frame when 0.
+    static Rect PlayfieldIn(int frameWidth, int frameHeight, float aspect);
     SDL_Renderer* Sdl() const { return renderer_; }
 
     // ---- frame ----
     void Clear(Color c);
-    // A top-to-bottom linear gradient over the whole frame.
+    // A top-to-bottom linear gradient over the whole frame (or target), letterbox included.
     void FillVerticalGradient(Color top, Color bottom);
     virtual void Present() = 0;
-    // Writes what has been drawn so far as a PNG. Returns false (and logs) on failure.
+    // Writes what has been drawn so far (the whole frame) as a PNG. Returns false (and logs) on failure.
     bool SavePng(const std::string& path) const;
     // What has been drawn so far, row by row, as 0xAARRGGBB.
     bool ReadPixels(std::vector<std::uint32_t>& out) const;
@@ -146,6 +159,8 @@ protected:
     int width_ = 0;
     int height_ = 0;
     SDL_Renderer* renderer_ = nullptr;
+    float playfieldAspect_ = 0;
+    Rect playfield_;
     // Must go before the SDL renderer does: it holds textures of it.
     void ReleaseResources();
 
@@ -162,6 +177,9 @@ private:
     void AddVertex(Vector2 local, Color c);
     void ApplyClip();
     bool Culled() const { return clipEmpty_; }
+    bool HasLetterbox() const {
+        return playfield_.width < static_cast<float>(width_) || playfield_.height < static_cast<float>(height_);
+    }
     float Pixel() const;  // one screen pixel in local units
     void ComputeMiters(std::span<const Vector2> points, bool closed);
     void FillOffsetPath(std::span<const Vector2> points, const float* offsets, const float* alphas, int rings,

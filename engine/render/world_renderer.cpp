@@ -84,7 +84,7 @@ void WorldRenderer::DrawAll(Renderer& renderer) {
         if (w->IsDestroyed() || !w->IsActiveAndEnabled()) continue;
         float depth = w->SortDepth();
         if (std::isnan(depth)) depth = 0;  // NaN would break the strict ordering the sort needs
-        s.queue.push_back({w, e.serial, w->sortingLayer, w->sortingOrder, depth});
+        s.queue.push_back({w, e.serial, w->SortLayer(), w->sortingOrder, depth});
     }
     std::sort(s.queue.begin(), s.queue.end(), DrawsBefore);
 

@@ -20,6 +20,9 @@ public:
     virtual void DrawWorld(Renderer& renderer, const Camera& camera) = 0;
     // The depth used for sorting: the object's world z unless overridden.
     virtual float SortDepth() const;
+    // The sorting layer used for sorting: `sortingLayer` unless overridden (an object that must
+    // show over what lies in front of it, for one).
+    virtual int SortLayer() const { return sortingLayer; }
 
     // Draws every active, enabled world renderer through Camera::Main(); nothing without a camera.
     // The cameras' screen size is brought to the renderer's first, so world points land on its pixels.

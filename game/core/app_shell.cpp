@@ -103,6 +103,8 @@ void DrawBackground(engine::Renderer& renderer) {
     renderer.FillVerticalGradient(engine::Color::Hex(0x2B2D6E), engine::Color::Hex(0x4B3F9E));
 }
 
+void UsePortraitPlayfield(engine::Renderer& renderer) { renderer.SetPlayfieldAspect(kPlayfieldAspect); }
+
 void RegisterScenes(engine::Engine& engine) { engine.RegisterScene("Load", BuildLoadScene); }
 
 void ApplySettings(const ShellSetup& setup) { GameManager::Ins()->gameSettings.IsEnableAds = setup.ads != "off"; }

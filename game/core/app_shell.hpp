@@ -26,8 +26,12 @@ bool ConnectServices(const ShellSetup& setup);
 // Writes what is pending and closes what ConnectServices opened.
 void DisconnectServices();
 void RegisterScenes(engine::Engine& engine);
-// The game's deep blue-violet background, under every scene.
+// The game's deep blue-violet background, under every scene and in the letterbox around it.
 void DrawBackground(engine::Renderer& renderer);
+// The portrait playfield every window shows whole, scaled and centred: the 1080x1920 design.
+inline constexpr float kPlayfieldAspect = 1080.0f / 1920.0f;
+// Draws the game inside the portrait playfield of whatever frame `renderer` has.
+void UsePortraitPlayfield(engine::Renderer& renderer);
 // Settings that live in the run's services, applied once the loading scene has made them.
 void ApplySettings(const ShellSetup& setup);
 

@@ -227,6 +227,9 @@ void DrawPlate(Renderer& r, const PlateLook& look) {
     }
 }
 
+// How much a covered screw is dimmed.
+constexpr float kCoveredDim = 0.38f;
+
 void DrawScrew(Renderer& r, const ScrewLook& look) {
     const float R = look.radius;
     if (R <= 0) return;
@@ -283,6 +286,12 @@ void DrawScrew(Renderer& r, const ScrewLook& look) {
     // Gloss along the top-left, and a small sparkle.
     r.StrokeArc(c, R * 0.8f, R * 0.12f, 200.0f, 252.0f, WithAlpha(Color::White(), 0.6f), true);
     r.FillCircle({c.x + R * 0.42f, c.y - R * 0.58f}, R * 0.07f, WithAlpha(Color::White(), 0.55f));
+
+    if (look.covered) {
+        // A neutral veil keeps the hue; the ring says "behind glass".
+        r.FillCircle({c.x, c.y + R * 0.05f}, R * 1.02f, Color{0.04f, 0.04f, 0.07f, kCoveredDim});
+        r.StrokeCircle(c, R * 1.04f, R * 0.1f, WithAlpha(Color::White(), 0.7f));
+    }
 
     const float flash = Clamp01(look.flash);
     if (flash > 0) {

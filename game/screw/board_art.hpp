@@ -36,6 +36,9 @@ struct ScrewLook {
     float slotDegrees = 0;               // rotation of the slot on the head
     float lift = 0;                      // 0 seated .. 1 lifted: a larger, offset shadow
     float flash = 0;                     // 0..1, a white pulse of the blocked flash
+    // Under glass: drawn over the glass in its own colour, dimmed and ringed, so it reads as
+    // covered without taking the glass's tint.
+    bool covered = false;
 };
 void DrawScrew(engine::Renderer& r, const ScrewLook& look);
 

@@ -183,6 +183,17 @@ constexpr Color kBarBottom = Color::Hex(0x3F358F);
 constexpr Color kHardTop = Color::Hex(0xE0524F);
 constexpr Color kHardBottom = Color::Hex(0x9E2B3A);
 constexpr Color kIce = Color::Hex(0x9FE6F0);
+// Bands of the screen that the shipped board leaves free, in canvas units from the top (the
+// layout test checks that they stay free): the top bar ends where the conveyor begins (250);
+// hint cards sit between the spare-hole tray (down to 606) and the plates (from 714); the
+// ad-hole offer between the conveyor's bottom (398) and the tray's top (474).
+constexpr float kTopBarHeight = 250;
+constexpr float kHintTop = 612;
+constexpr Vector2 kHintSize{1000, 96};
+// The corners of a panel, so a notice over a hint card hides it whole.
+constexpr float kPanelRadius = 24;
+constexpr float kAdHoleTop = 405;
+constexpr Vector2 kAdHoleSize{200, 62};
 
 struct FeatureHint {
     const char* sprite;
@@ -203,21 +214,25 @@ const char* HintFor(const std::string& sprite) {
     return "Something new on this level: have a look!";
 }
 
-// A hint card over the booster bar, below the plates, that never takes a tap.
+// A hint card in the band between the spare-hole tray and the plates, so it hides neither; it
+// never takes a tap.
 engine::GameObject* Tutorial(engine::GameObject* parent, const std::string& name, const std::string& icon,
                              const std::string& text) {
-    engine::Image* card = UiFactory::CreatePanel(parent, {900, 200});
+    engine::Image* card = UiFactory::CreatePanel(parent, {kHintSize.x, kHintSize.y});
     card->gameObject()->name = name;
     card->raycastTarget = false;
-    card->rectTransform()->Place(Anchor::Bottom, {0, 280}, {900, 200});
+    card->rectTransform()->Place(Anchor::Top, {0, -kHintTop}, kHintSize);
+    constexpr float kIcon = 76, kIconLeft = 18, kTextGap = 14;
     if (!icon.empty()) {
-        engine::Image* picture = UiFactory::CreateSprite(card->gameObject(), icon, {150, 150});
+        engine::Image* picture = UiFactory::CreateSprite(card->gameObject(), icon, {kIcon, kIcon});
         picture->raycastTarget = false;
-        picture->rectTransform()->Place(Anchor::Left, {105, 0}, {150, 150});
+        picture->rectTransform()->Place(Anchor::Left, {kIconLeft, 0}, {kIcon, kIcon});
     }
-    engine::Text* line = UiFactory::CreateText(card->gameObject(), text, 42, engine::UiColors::Ink, {640, 170});
+    const float textLeft = icon.empty() ? 30.0f : kIconLeft + kIcon + kTextGap;
+    engine::Text* line = UiFactory::CreateText(card->gameObject(), text, 34, engine::UiColors::Ink,
+                                               {kHintSize.x - textLeft - 24, kHintSize.y - 8});
     line->wrap = true;
-    line->rectTransform()->Stretch({icon.empty() ? 30.0f : 200.0f, 15}, {-30, -15});
+    line->rectTransform()->Stretch({textLeft, 4}, {-24, -4});
     card->gameObject()->AddComponent<TutorialHint>();
     card->gameObject()->SetActive(false);
     return card->gameObject();
@@ -231,8 +246,9 @@ engine::Text* Title(engine::GameObject* parent, const std::string& text, float s
 }
 
 Timer* BuildTimer(engine::GameObject* bar, engine::GameObject* screen) {
-    engine::Image* box = UiFactory::CreateImage(bar, "Timer", Color{0, 0, 0, 0.28f}, {300, 110}, 55);
-    box->rectTransform()->Place(Anchor::Right, {-40, -20}, {300, 110});
+    constexpr float kWidth = 320;
+    engine::Image* box = UiFactory::CreateImage(bar, "Timer", Color{0, 0, 0, 0.28f}, {kWidth, 110}, 55);
+    box->rectTransform()->Place(Anchor::Right, {-30, -12}, {kWidth, 110});
     box->rectTransform()->SetPivot({1, 0.5f});
     auto* timer = box->gameObject()->AddComponent<Timer>();
     timer->myTransform = engine::HandleOf(box->rectTransform());
@@ -242,7 +258,7 @@ Timer* BuildTimer(engine::GameObject* bar, engine::GameObject* screen) {
     face->shape = engine::ImageShape::Ellipse;
     face->outlineWidth = 7;
     face->outlineColor = engine::Palette::Header;
-    face->rectTransform()->Place(Anchor::Left, {52, 0}, {96, 96});
+    face->rectTransform()->Place(Anchor::Left, {10, 0}, {96, 96});
     auto* clock = face->gameObject()->AddComponent<ClockAnimation>();
     auto hand = [&](const char* name, Vector2 size) {
         engine::Image* h = UiFactory::CreateImage(face->gameObject(), name, engine::Palette::Ink, size, size.x * 0.5f);
@@ -253,13 +269,14 @@ Timer* BuildTimer(engine::GameObject* bar, engine::GameObject* screen) {
     clock->hourHand = hand("HourHand", {9, 28});
     clock->minuteHand = hand("MinuteHand", {7, 38});
     timer->clock = engine::HandleOf(clock);
-    engine::Text* label = Title(box->gameObject(), Timer::Label(180), 56, {180, 90}, Anchor::Right, {-16, 0});
+    // The digits keep clear of the clock face: they start past its right edge.
+    engine::Text* label = Title(box->gameObject(), Timer::Label(180), 56, {kWidth - 122, 90}, Anchor::Right, {-12, 0});
     label->rectTransform()->SetPivot({1, 0.5f});
     timer->countdownTmp = engine::HandleOf(label);
 
     // Frost over the countdown while it is frozen.
     engine::Image* frost = UiFactory::CreateImage(box->gameObject(), "Frost", engine::Palette::WithAlpha(kIce, 0.55f),
-                                                  {300, 110}, 55);
+                                                  {kWidth, 110}, 55);
     frost->rectTransform()->Stretch();
     frost->raycastTarget = false;
     auto* frostGroup = frost->gameObject()->AddComponent<engine::CanvasGroup>();
@@ -270,7 +287,7 @@ Timer* BuildTimer(engine::GameObject* bar, engine::GameObject* screen) {
                                                   {200, 200});
     burst->shape = engine::ImageShape::Ellipse;
     burst->raycastTarget = false;
-    burst->rectTransform()->Place(Anchor::Left, {52, 0}, {200, 200});
+    burst->rectTransform()->Place(Anchor::Left, {-42, 0}, {200, 200});
     burst->gameObject()->SetActive(false);
     timer->explodeObject = engine::HandleOf(burst->gameObject());
 
@@ -351,22 +368,13 @@ FormGame* BuildGameScreen() {
     bar->SetShadow(engine::Shadow{});
     bar->rectTransform()->SetAnchors({0, 1}, {1, 1});
     bar->rectTransform()->SetPivot(Anchor::Top);
-    bar->rectTransform()->SetSizeDelta({0, 250});
+    bar->rectTransform()->SetSizeDelta({0, kTopBarHeight});
     bar->rectTransform()->SetAnchoredPosition({0, 0});
     form->barBackground = engine::HandleOf(bar);
 
-    engine::Image* hard = UiFactory::CreateImage(bar->gameObject(), "HardPattern", kHardBottom, {1080, 64});
-    hard->rectTransform()->SetAnchors({0, 0}, {1, 0});
-    hard->rectTransform()->SetPivot(Anchor::Top);
-    hard->rectTransform()->SetSizeDelta({0, 64});
-    hard->SetGradient(kHardBottom, engine::Palette::Darker(kHardBottom, 0.3f));
-    Title(hard->gameObject(), "HARD LEVEL", 40, {600, 64}, Anchor::Center, {0, 0});
-    hard->gameObject()->SetActive(false);
-    form->hardPatternObject = engine::HandleOf(hard->gameObject());
-
     engine::Image* ribbon = UiFactory::CreateImage(bar->gameObject(), "LevelRibbon", kBarBottom, {330, 170}, 30);
     ribbon->SetGradient(engine::Palette::Darker(kBarTop, 0.1f), engine::Palette::Darker(kBarBottom, 0.25f));
-    ribbon->rectTransform()->Place(Anchor::Center, {0, -20}, {330, 170});
+    ribbon->rectTransform()->Place(Anchor::Center, {0, -12}, {330, 170});
     form->levelBackground2 = engine::HandleOf(ribbon);
     engine::Image* plate = UiFactory::CreateImage(ribbon->gameObject(), "LevelPlate", kBarTop, {290, 140}, 26);
     plate->SetGradient(engine::Palette::Lighter(kBarTop, 0.15f), kBarTop);
@@ -375,16 +383,27 @@ FormGame* BuildGameScreen() {
     engine::Text* level = Title(plate->gameObject(), FormGame::LevelLabel(0), 50, {270, 130}, Anchor::Center, {0, 0});
     form->leveltxt = engine::HandleOf(level);
 
+    // The hard-level tag hangs from the ribbon, inside the bar: the conveyor below stays in sight.
+    engine::Image* hard = UiFactory::CreateImage(bar->gameObject(), "HardPattern", kHardBottom, {300, 44}, 22);
+    hard->rectTransform()->Place(Anchor::Bottom, {0, 2}, {300, 44});
+    hard->rectTransform()->SetPivot(Anchor::Bottom);
+    hard->SetGradient(engine::Palette::Lighter(kHardTop, 0.1f), kHardBottom);
+    hard->outlineWidth = 3;
+    hard->outlineColor = engine::Palette::Lighter(kHardTop, 0.45f);
+    Title(hard->gameObject(), "HARD LEVEL", 30, {280, 40}, Anchor::Center, {0, 0});
+    hard->gameObject()->SetActive(false);
+    form->hardPatternObject = engine::HandleOf(hard->gameObject());
+
     engine::Button* pause = UiFactory::CreateIconButton(bar->gameObject(), kPauseIcon, {120, 120});
     pause->gameObject()->name = "ButtonPause";
-    pause->rectTransform()->Place(Anchor::Left, {100, -20}, {120, 120});
+    pause->rectTransform()->Place(Anchor::Left, {60, -12}, {120, 120});
     auto* pauseButton = pause->gameObject()->AddComponent<ButtonPause>();
     pause->onClick.AddListener([h = engine::HandleOf(pauseButton)] {
         if (ButtonPause* b = h.Get()) b->OnClick();
     });
     engine::Button* replay = UiFactory::CreateIconButton(bar->gameObject(), kReplayIcon, {120, 120});
     replay->gameObject()->name = "ButtonReplay";
-    replay->rectTransform()->Place(Anchor::Left, {240, -20}, {120, 120});
+    replay->rectTransform()->Place(Anchor::Left, {200, -12}, {120, 120});
     const auto formHandle = engine::HandleOf(form);
     replay->onClick.AddListener([formHandle] {
         if (FormGame* f = formHandle.Get()) f->OnClickReplay();
@@ -421,34 +440,19 @@ FormGame* BuildGameScreen() {
     freezeSpot->Place(Anchor::Center, {200, 0}, {160, 160});
     form->timer->freezeTimeButtonTransform = engine::HandleOf(freezeSpot);
 
-    // ---- notices ----
-    engine::Image* warning =
-        UiFactory::CreateImage(screen, "OutOfMoveWarning", engine::Palette::ScrewRed, {760, 120}, 60);
-    warning->SetGradient(engine::Palette::Lighter(engine::Palette::ScrewRed, 0.15f), engine::Palette::ScrewRed);
-    warning->SetShadow(engine::Shadow{});
-    warning->rectTransform()->Place(Anchor::Center, {OutOfMoveWarning::kHiddenX, 520}, {760, 120});
-    Title(warning->gameObject(), "No moves left!", 56, {700, 100}, Anchor::Center, {0, 0});
-    form->outOfMoveWarning = engine::HandleOf(warning->gameObject()->AddComponent<OutOfMoveWarning>());
-    warning->gameObject()->SetActive(false);
-
-    engine::Image* alertBox = UiFactory::CreateImage(screen, "Alert", Color{0.1f, 0.08f, 0.25f, 0.85f}, {860, 120}, 60);
-    alertBox->rectTransform()->Place(Anchor::Center, {0, 380}, {860, 120});
-    alertBox->raycastTarget = false;
-    engine::Text* alertText = UiFactory::CreateText(alertBox->gameObject(), "", 46, Color::White(), {820, 110});
-    alertText->rectTransform()->Stretch({20, 0}, {-20, 0});
-    auto* alert = alertBox->gameObject()->AddComponent<TextAlertGame>();
-    alert->textAlert = engine::HandleOf(alertText);
-    alertBox->gameObject()->SetActive(false);
-    form->alert = engine::HandleOf(alert);
-
-    engine::Button* adHole = UiFactory::CreateButton(screen, "AdsHoleButton", engine::ButtonLook::Green, {240, 130});
+    engine::Button* adHole = UiFactory::CreateButton(screen, "AdsHoleButton", engine::ButtonLook::Green, kAdHoleSize);
     adHole->gameObject()->name = "AdsHoleButton";
-    // Beside the revive-hole row, clear of the plates: a press there must not also tap a screw.
-    adHole->rectTransform()->Place(Anchor::Right, {300, 306}, {240, 130});
-    adHole->rectTransform()->SetPivot({1, 0.5f});
-    if (auto* label = adHole->GetComponentInChildren<engine::Text>()) label->text = "+1";
-    engine::Image* adMark = UiFactory::CreateSprite(adHole->gameObject(), "play", {60, 60});
-    adMark->rectTransform()->Place(Anchor::Left, {48, 6}, {60, 60});
+    // In the free band between the conveyor and the spare-hole tray, clear of both and of the
+    // plates: a press there must not also tap a screw.
+    // Parked off the right edge until the offer slides it in.
+    adHole->rectTransform()->Place(Anchor::TopRight, {300, -kAdHoleTop}, kAdHoleSize);
+    engine::Image* adMark = UiFactory::CreateSprite(adHole->gameObject(), "play", {40, 40});
+    adMark->rectTransform()->Place(Anchor::Left, {30, 3}, {40, 40});
+    if (auto* label = adHole->GetComponentInChildren<engine::Text>()) {
+        label->text = "+1";
+        label->fontSize = 40;
+        label->rectTransform()->Stretch({80, 4}, {-24, 0});
+    }
     auto* adHoleButton = adHole->gameObject()->AddComponent<AdsHoleButton>();
     adHole->onClick.AddListener([h = engine::HandleOf(adHoleButton)] {
         if (AdsHoleButton* b = h.Get()) b->OnClick();
@@ -464,6 +468,28 @@ FormGame* BuildGameScreen() {
         form->featureTutorials.push_back(engine::HandleOf(
             Tutorial(screen, "FeatureTutorial" + std::to_string(i), sprite, HintFor(sprite))));
     }
+
+    // ---- notices: in the hint band, over the hint cards, hiding them whole while shown ----
+    engine::Image* warning =
+        UiFactory::CreateImage(screen, "OutOfMoveWarning", engine::Palette::ScrewRed, kHintSize, kPanelRadius);
+    warning->SetGradient(engine::Palette::Lighter(engine::Palette::ScrewRed, 0.15f), engine::Palette::ScrewRed);
+    warning->SetShadow(engine::Shadow{});
+    warning->rectTransform()->Place(Anchor::Top, {OutOfMoveWarning::kHiddenX, -kHintTop}, kHintSize);
+    Title(warning->gameObject(), "No moves left!", 52, {kHintSize.x - 60, kHintSize.y - 10}, Anchor::Center, {0, 0});
+    form->outOfMoveWarning = engine::HandleOf(warning->gameObject()->AddComponent<OutOfMoveWarning>());
+    warning->gameObject()->SetActive(false);
+
+    engine::Image* alertBox =
+        UiFactory::CreateImage(screen, "Alert", Color::Hex(0x1C1744), kHintSize, kPanelRadius);
+    alertBox->rectTransform()->Place(Anchor::Top, {0, -kHintTop}, kHintSize);
+    alertBox->raycastTarget = false;
+    engine::Text* alertText =
+        UiFactory::CreateText(alertBox->gameObject(), "", 36, Color::White(), {kHintSize.x - 60, kHintSize.y - 6});
+    alertText->rectTransform()->Stretch({30, 3}, {-30, -3});
+    auto* alert = alertBox->gameObject()->AddComponent<TextAlertGame>();
+    alert->textAlert = engine::HandleOf(alertText);
+    alertBox->gameObject()->SetActive(false);
+    form->alert = engine::HandleOf(alert);
 
     // ---- result popups, on the popup service's layer ----
     UIManager* ui = UIManager::Ins();

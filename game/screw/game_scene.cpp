@@ -23,6 +23,7 @@
 #include "game/screw/level_controller.hpp"
 #include "game/screw/resources_controller.hpp"
 #include "game/screw/popup_more_life.hpp"
+#include "game/screw/screw_view.hpp"
 
 namespace glasspin {
 namespace {
@@ -61,9 +62,14 @@ Hole* MakeBoardHole(engine::GameObject* board, engine::Vector2 at, const std::st
 Hammer* MakeHammer() {
     engine::GameObject* go = engine::GameObject::Create("Hammer");
     auto* hammer = go->AddComponent<Hammer>();
-    go->AddComponent<HammerView>()->sortingOrder = 50;
+    auto* hammerView = go->AddComponent<HammerView>();
+    hammerView->sortingOrder = 50;
+    // Over everything on the board, screws under glass included.
+    hammerView->sortingLayer = ScrewView::kCoveredLayer + 1;
     engine::GameObject* slam = engine::GameObject::Create("HammerSlam", go);
-    slam->AddComponent<ImpactView>()->sortingOrder = 51;
+    auto* impactView = slam->AddComponent<ImpactView>();
+    impactView->sortingOrder = 51;
+    impactView->sortingLayer = ScrewView::kCoveredLayer + 1;
     slam->SetActive(false);
     hammer->hammerSlam = slam;
     auto* animator = go->AddComponent<engine::Animator>(ResourcesController::HammerAnimation());

@@ -1,6 +1,8 @@
 #include "game/screw/popup_unlock_feature.hpp"
 
 #include <array>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/ui/button.hpp"
@@ -18,12 +20,20 @@
 namespace glasspin {
 
 namespace {
-constexpr std::array<const char*, 6> kTitles{"Ropes", "Chains", "Ice", "Keys and locks", "Doors", "Bombs"};
+// By the feature's picture: the configured list holds only the features the levels have, so its
+// index says nothing about which feature it is.
+constexpr std::array<std::pair<std::string_view, const char*>, 6> kTitles{{{"feature_rope", "Ropes"},
+                                                                           {"feature_chain", "Chains"},
+                                                                           {"feature_ice", "Ice"},
+                                                                           {"feature_key_lock", "Keys and locks"},
+                                                                           {"feature_door", "Doors"},
+                                                                           {"feature_bomb", "Bombs"}}};
 constexpr engine::Vector2 kIconSize{300, 300};
 }  // namespace
 
-std::string PopupUnlockFeature::FeatureTitle(int featureIndex) {
-    if (featureIndex >= 0 && featureIndex < static_cast<int>(kTitles.size())) return kTitles[featureIndex];
+std::string PopupUnlockFeature::FeatureTitle(std::string_view sprite) {
+    for (const auto& [name, title] : kTitles)
+        if (name == sprite) return title;
     return "New feature";
 }
 
@@ -75,7 +85,8 @@ void PopupUnlockFeature::Open(const std::any& args) {
         rect->SetSizeDelta(kIconSize);
         rect->SetAnchoredPosition(index == 2 ? kThirdIconPosition : kIconPosition);
     }
-    if (engine::Text* title = titleText.Get()) title->text = FeatureTitle(index);
+    if (engine::Text* title = titleText.Get())
+        title->text = FeatureTitle(config.featureSprites[static_cast<std::size_t>(index)]);
 }
 
 void PopupUnlockFeature::OnClickTapToPlay() {

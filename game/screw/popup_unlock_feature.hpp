@@ -25,7 +25,7 @@ public:
     static void RegisterTemplate();
     static PopupUnlockFeature* Build(engine::GameObject* parent);
     // What the player reads under a feature's icon.
-    static std::string FeatureTitle(int featureIndex);
+    static std::string FeatureTitle(std::string_view featureSprite);
 
     void Open(const std::any& args) override;
     void OnClickTapToPlay();

@@ -11,6 +11,8 @@
 #include "engine/anim/skeleton_data.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/palette.hpp"
+#include "engine/tween/ease.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -33,6 +35,16 @@
 
 namespace glasspin {
 namespace {
+
+// The multiplied claim's block, top to bottom: the pin, the strip (64), a gap (36), the button
+// (160).
+constexpr float kPinHeight = 46.0f;
+constexpr float kStripGap = 6.0f;
+constexpr float kMultiHeight = kPinHeight + kStripGap + 64.0f + 36.0f + 160.0f;
+constexpr float kPanelPadding = 50.0f;
+// The panel pops in as it appears.
+constexpr float kContentPopScale = 0.9f;
+constexpr float kContentPopSeconds = 0.18f;
 
 GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 GameData& gameData() { return DataManager::Ins()->gameData; }
@@ -107,10 +119,16 @@ void PopupWin::Open(const std::any& args) {
     }
     if (NewFeature* feature = newFeature.Get()) feature->Initialize(level);
 
+    ArrangeContent();
+    // The panel comes with its content: until then only the dimmer shows, never an empty panel.
     if (engine::GameObject* vertical = verticalObject.Get()) {
         vertical->SetActive(false);
         ScheduleUtils::DelayTask(kContentDelay, [shown = engine::HandleOf(vertical)] {
-            if (engine::GameObject* go = shown.Get()) go->SetActive(true);
+            engine::GameObject* go = shown.Get();
+            if (!go) return;
+            go->SetActive(true);
+            go->transform().SetLocalScale({kContentPopScale, kContentPopScale, 1});
+            engine::Tween::Scale(go->transform(), 1.0f, kContentPopSeconds).SetEase(engine::Ease::OutBack).SetUpdate(true);
         });
     }
     // The level after this one is the one NextLevel will ask about.
@@ -120,6 +138,36 @@ void PopupWin::Open(const std::any& args) {
     LevelResultHandover::Current().AddBattlePassPoint(level);
     ShowStreak();
     ShowScrews();
+}
+
+void PopupWin::ArrangeContent() {
+    engine::RectTransform* panel = panelRect.Get();
+    if (!panel) return;
+    float y = kRowGap;
+    if (engine::RectTransform* header = headerRect.Get())
+        y += -header->AnchoredPosition().y + header->SizeDelta().y;
+    const auto stack = [&](engine::RectTransform* row) {
+        if (!row || !row->gameObject()->ActiveSelf()) return;
+        row->SetAnchors(engine::Anchor::Top, engine::Anchor::Top);
+        row->SetPivot(engine::Anchor::Top);
+        row->SetAnchoredPosition({0, -y});
+        y += row->SizeDelta().y + kRowGap;
+    };
+    const auto rectOf = [](const engine::Handle<engine::GameObject>& go) {
+        return go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    };
+    stack(rectOf(newFeatureParentObject));
+    stack(rewardRect.Get());
+    stack(rectOf(multiParentObject));
+    stack(claimButton ? claimButton->rectTransform() : nullptr);
+    const float height = y - kRowGap + kPanelPadding;
+    panel->SetSizeDelta({panel->SizeDelta().x, height});
+    panel->SetAnchoredPosition({0, kPanelCentreY});
+    if (engine::RectTransform* purse = purseRect.Get()) {
+        purse->SetAnchors(engine::Anchor::Center, engine::Anchor::Center);
+        purse->SetPivot(engine::Anchor::Bottom);
+        purse->SetAnchoredPosition({0, kPanelCentreY + height * 0.5f + kPurseGap});
+    }
 }
 
 void PopupWin::ShowStreak() {
@@ -336,10 +384,13 @@ engine::ParticleEmitter* CoinBurst(engine::GameObject* layer, const char* name, 
 
 // The multiplier strip: one coloured segment per band, labelled, under the sweeping pin.
 void BuildBar(PopupWinMulti* multi, engine::GameObject* parent) {
-    engine::RectTransform* sweep = UiFactory::CreateRect(parent, "Sweep", {700, 200});
-    sweep->Place(Anchor::Top, {0, -10}, {700, 200});
+    // The pin's anchored y is fixed by the bar; the sweep's rect is placed so that the pin rides
+    // just above the strip and never hides a band's label.
+    engine::RectTransform* sweep = UiFactory::CreateRect(parent, "Sweep", {700, 0});
+    sweep->Place(Anchor::Top, {0, -kPinHeight * 0.5f - PopupWinMulti::kIndicatorY}, {700, 0});
     engine::Image* strip = UiFactory::CreateImage(sweep->gameObject(), "Strip", engine::UiColors::Track, {660, 64}, 32);
-    strip->rectTransform()->Place(Anchor::Center, {0, PopupWinMulti::kIndicatorY}, {660, 64});
+    strip->rectTransform()->Place(Anchor::Center,
+                                  {0, PopupWinMulti::kIndicatorY - kPinHeight * 0.5f - kStripGap - 32.0f}, {660, 64});
     strip->SetShadow(engine::Shadow{});
     const std::size_t bands = std::min(multi->multipliers.size(), multi->rotationZRangeCollections.size());
     for (std::size_t i = 0; i < bands; ++i) {
@@ -356,12 +407,13 @@ void BuildBar(PopupWinMulti* multi, engine::GameObject* parent) {
         }
     }
     // The pin: its anchored x is the bar's reading.
-    engine::RectTransform* pin = UiFactory::CreateRect(sweep->gameObject(), "Indicator", {44, 110});
-    pin->Place(Anchor::Center, {PopupWinMulti::kStartX, PopupWinMulti::kIndicatorY}, {44, 110});
-    engine::Image* needle = UiFactory::CreateImage(pin->gameObject(), "Needle", engine::Color::White(), {16, 104}, 8);
+    engine::RectTransform* pin = UiFactory::CreateRect(sweep->gameObject(), "Indicator", {44, kPinHeight});
+    pin->Place(Anchor::Center, {PopupWinMulti::kStartX, PopupWinMulti::kIndicatorY}, {44, kPinHeight});
+    engine::Image* needle =
+        UiFactory::CreateImage(pin->gameObject(), "Needle", engine::Color::White(), {18, kPinHeight}, 9);
     needle->outlineWidth = 4;
     needle->outlineColor = engine::UiColors::TextEdge;
-    needle->rectTransform()->Place(Anchor::Center, {0, 0}, {16, 104});
+    needle->rectTransform()->Place(Anchor::Center, {0, 0}, {18, kPinHeight});
     multi->indicatorHolderTransform = engine::HandleOf(pin);
 }
 
@@ -372,15 +424,16 @@ PopupWin* PopupWin::Build(engine::GameObject* parent) {
     PopupWin* popup = PopupBase::Create<PopupWin>(parent, "PopupWin");
     engine::GameObject* content = popup->Content()->gameObject();
 
-    engine::Image* panel = UiFactory::CreatePanel(content, {920, 1280});
-    panel->rectTransform()->Place(Anchor::Center, {0, -60}, {920, 1280});
-    UiFactory::CreateHeader(panel->gameObject(), "Level Complete!");
-    engine::GameObject* body = panel->gameObject();
-
-    engine::RectTransform* vertical = UiFactory::CreateRect(body, "Vertical");
-    vertical->Stretch({0, 0}, {0, -170});
+    // The panel and all it holds appear together, a moment after the popup opens.
+    engine::RectTransform* vertical = UiFactory::CreateRect(content, "Vertical");
+    vertical->Stretch();
     popup->verticalObject = engine::HandleOf(vertical->gameObject());
-    engine::GameObject* column = vertical->gameObject();
+    engine::Image* panel = UiFactory::CreatePanel(vertical->gameObject(), {920, 1280});
+    panel->rectTransform()->Place(Anchor::Center, {0, kPanelCentreY}, {920, 1280});
+    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), "Level Complete!");
+    popup->panelRect = engine::HandleOf(panel->rectTransform());
+    popup->headerRect = engine::HandleOf(title->gameObject()->Parent()->GetComponent<engine::RectTransform>());
+    engine::GameObject* column = panel->gameObject();
 
     // Next feature: icon, bar and "done/of".
     engine::Image* featureRow = UiFactory::CreateImage(column, "NewFeature", engine::UiColors::Row, {800, 170}, 24);
@@ -404,7 +457,8 @@ PopupWin* PopupWin::Build(engine::GameObject* parent) {
 
     // The reward, with the streak badge and the screws gained on either side.
     engine::RectTransform* rewardRow = UiFactory::CreateRect(column, "Reward", {800, 170});
-    rewardRow->Place(Anchor::Top, {0, -215}, {800, 170});
+    rewardRow->Place(Anchor::Top, {0, 0}, {800, 170});
+    popup->rewardRect = engine::HandleOf(rewardRow);
     engine::Image* coin = UiFactory::CreateSprite(rewardRow->gameObject(), "coin", {110, 110});
     coin->rectTransform()->Place(Anchor::Center, {-70, 0}, {110, 110});
     engine::Text* amount = UiFactory::CreateTitle(rewardRow->gameObject(), "10", 96, {220, 130});
@@ -430,8 +484,8 @@ PopupWin* PopupWin::Build(engine::GameObject* parent) {
     popup->screwCollected_tmp = engine::HandleOf(screws);
 
     // The multiplier bar and the claim it pays.
-    engine::RectTransform* multiHolder = UiFactory::CreateRect(column, "Multi", {760, 420});
-    multiHolder->Place(Anchor::Top, {0, -340}, {760, 420});
+    engine::RectTransform* multiHolder = UiFactory::CreateRect(column, "Multi", {760, kMultiHeight});
+    multiHolder->Place(Anchor::Top, {0, 0}, {760, kMultiHeight});
     popup->multiParentObject = engine::HandleOf(multiHolder->gameObject());
     auto* multi = multiHolder->gameObject()->AddComponent<PopupWinMulti>();
     multi->UseAuthoredBands();
@@ -439,7 +493,7 @@ PopupWin* PopupWin::Build(engine::GameObject* parent) {
     popup->multi = engine::HandleOf(multi);
     engine::Button* multiButton =
         UiFactory::CreateButton(multiHolder->gameObject(), "ClaimMulti", engine::ButtonLook::Green, {580, 160});
-    multiButton->rectTransform()->Place(Anchor::Bottom, {0, 20}, {580, 160});
+    multiButton->rectTransform()->Place(Anchor::Bottom, {0, 0}, {580, 160});
     multiButton->gameObject()->name = "ButtonClaimMulti";
     if (auto* label = multiButton->GetComponentInChildren<engine::Text>()) label->text.clear();
     engine::Image* adMark = UiFactory::CreateSprite(multiButton->gameObject(), "play", {70, 70});
@@ -452,13 +506,15 @@ PopupWin* PopupWin::Build(engine::GameObject* parent) {
     popup->claimMultiButton = engine::HandleOf(multiButton);
 
     engine::Button* plainButton = UiFactory::CreateButton(column, "Claim", engine::ButtonLook::Green, {420, 130});
-    plainButton->rectTransform()->Place(Anchor::Bottom, {0, 50}, {420, 130});
+    // Rows are stacked by ArrangeContent once it is known which are shown.
+    plainButton->rectTransform()->Place(Anchor::Top, {0, 0}, {420, 130});
     plainButton->gameObject()->name = "ButtonClaim";
     popup->claimButton = engine::HandleOf(plainButton);
 
     // Coins fly from the pressed button to the purse above the panel.
     CoinDisplay* purse = CoinDisplay::Create(content, {330, 96});
     purse->gameObject()->GetComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -300}, {330, 96});
+    popup->purseRect = engine::HandleOf(purse->gameObject()->GetComponent<engine::RectTransform>());
     engine::RectTransform* particles = UiFactory::CreateRect(popup->gameObject(), "CoinParticles");
     particles->Stretch();
     engine::ParticleEmitter* normal = CoinBurst(particles->gameObject(), "NormalCoins", 8);
@@ -484,6 +540,7 @@ PopupWin* PopupWin::Build(engine::GameObject* parent) {
     multiButton->onClick.AddListener([self] {
         if (PopupWin* p = self.Get()) p->OnClickClaimMulti();
     });
+    popup->ArrangeContent();
     popup->gameObject()->SetActive(false);
     return popup;
 }

@@ -27,6 +27,7 @@ class GameObject;
 class ParticleEmitter;
 class SkeletonAnimation;
 class SkeletonData;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -42,6 +43,11 @@ public:
     // The streak badge's opening animation, after which it idles.
     static constexpr float kBadgeOpenSeconds = 0.833f;
     static constexpr float kContentDelay = 0.25f;
+    // The panel's stack, in canvas units: rows top to bottom under the header, this far apart.
+    static constexpr float kRowGap = 30.0f;
+    static constexpr float kPanelCentreY = -40.0f;
+    // The coin counter floats this far above the panel.
+    static constexpr float kPurseGap = 30.0f;
 
     engine::Handle<engine::Text> coinRewardAmountTmp;
     engine::Handle<engine::Text> coinRewardMultiAmountTmp;
@@ -96,6 +102,14 @@ private:
     void CompleteInRecord();
     void ShowStreak();
     void ShowScrews();
+    // Stacks the rows that are shown (a hidden row leaves no hole), sizes the panel to them and
+    // puts the coin counter above it.
+    void ArrangeContent();
+
+    engine::Handle<engine::RectTransform> panelRect;
+    engine::Handle<engine::RectTransform> headerRect;
+    engine::Handle<engine::RectTransform> rewardRect;
+    engine::Handle<engine::RectTransform> purseRect;
 
     WinClaimGuard claim;
     bool opened = false;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/screw/board_art.hpp"
 #include "game/screw/board_metrics.hpp"
 #include "game/screw/board_refs.hpp"
 #include "game/screw/hole.hpp"
+#include "game/screw/hole_on_glass.hpp"
 #include "game/screw/screw.hpp"
 #include "game/screw/view_projection.hpp"
 
@@ -24,6 +26,22 @@ float ScreenDegrees(const engine::Transform& t) {
 }
 
 }  // namespace
+
+bool ScrewView::IsCovered(const Screw& screw) {
+    if (screw.IsMoving() || !dynamic_cast<const HoleOnGlass*>(Live(screw.hole))) return false;
+    return screw.IsBlockedByGlass();
+}
+
+bool ScrewView::Covered() const {
+    const long long frame = engine::Engine::Exists() ? engine::Time::frameCount() : coveredFrame_ - 1;
+    if (frame != coveredFrame_) {
+        coveredFrame_ = frame;
+        covered_ = screw && IsCovered(*screw);
+    }
+    return covered_;
+}
+
+int ScrewView::SortLayer() const { return Covered() ? kCoveredLayer : sortingLayer; }
 
 float ScrewView::SortDepth() const {
     const float z = transform().Position().z;
@@ -44,7 +62,14 @@ void ScrewView::DrawWorld(engine::Renderer& renderer, const engine::Camera& came
     const Hole* hole = Live(screw->hole);
     look.lift = hole ? std::clamp(hole->transform().Position().z - p.z, 0.0f, 1.0f) : 0.0f;
     look.flash = flash;
+    look.covered = Covered();
+    // A tap on a covered screw shakes it as it flashes: it is there, but the glass holds it.
+    if (look.covered && flash > 0) look.center.x += std::sin(flash * engine::Mathf::PI * 6.0f) * look.radius * 0.16f;
     board_art::DrawScrew(renderer, look);
+}
+
+int BombView::SortLayer() const {
+    return screw && ScrewView::IsCovered(*screw) ? ScrewView::kCoveredLayer : sortingLayer;
 }
 
 float BombView::SortDepth() const {

@@ -41,11 +41,18 @@ void Timer::Start() {
     if (ClockAnimation* face = clock.Get()) face->Play();
 }
 
+void Timer::SyncClock(bool running) {
+    ClockAnimation* face = clock.Get();
+    if (!face || face->isPaused != running) return;
+    if (running) face->Play();
+    else face->Pause();
+}
+
 void Timer::Update() {
-    if (!isCounting || counter < 0) return;
-    if (UIManager::Ins()->HasOpenPopup()) return;
     // A decided level keeps its time: no loss can follow a win.
-    if (BoardLink::Current().IsEndGame()) return;
+    const bool stopped = !isCounting || counter < 0 || UIManager::Ins()->HasOpenPopup() || BoardLink::Current().IsEndGame();
+    SyncClock(!stopped && freezeCounter <= 0);
+    if (stopped) return;
     const float dt = engine::Time::deltaTime();
     if (freezeCounter > 0) {
         freezeCounter -= dt;
@@ -59,6 +66,8 @@ void Timer::Update() {
     }
     counter -= dt;
     if (counter < 0) {
+        SyncClock(false);
+        if (engine::Text* text = countdownTmp.Get()) text->text = Label(0);
         GameScreen::Current().Open_PopupLose(LoseType::out_of_time);
         return;
     }

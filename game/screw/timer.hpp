@@ -66,6 +66,8 @@ protected:
 
 private:
     void ShowCounter();
+    // The clock's hands turn only while the level's time runs.
+    void SyncClock(bool running);
     void OnBallArrived();
 
     bool isCounting = true;

@@ -55,6 +55,7 @@ GameHarness::GameHarness(HarnessOptions options)
 
     SDL_Init(0);
     renderer_ = engine::HeadlessRenderer::Create(options.width, options.height);
+    UsePortraitPlayfield(*renderer_);
     engine_ = std::make_unique<engine::Engine>();
     driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
     engine_->AddPhaseHook(engine::Phase::Render, [this] {
@@ -109,12 +110,16 @@ bool GameHarness::TapObject(const std::string& name) {
     return true;
 }
 
-bool GameHarness::Screenshot(const std::filesystem::path& file) {
+void GameHarness::DrawFrame() {
     drawing_ = true;
     engine::Ui::SetDrawingEnabled(true);
     driver_->RunFrames(1);
     engine::Ui::SetDrawingEnabled(false);
     drawing_ = false;
+}
+
+bool GameHarness::Screenshot(const std::filesystem::path& file) {
+    DrawFrame();
     return renderer_ && renderer_->SavePng(file.string());
 }
 

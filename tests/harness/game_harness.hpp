@@ -22,7 +22,8 @@ struct HarnessOptions {
     std::string ads = "on";
     // Empty: the content root the game itself would choose.
     std::filesystem::path contentDir{};
-    // The headless frame's size in pixels (portrait phone).
+    // The headless frame, as a window of this size would be; the game draws in its portrait
+    // playfield.
     int width = 540;
     int height = 960;
 };
@@ -57,6 +58,9 @@ public:
     bool TapObject(const std::string& name);
     // Draws the next frame and writes it as a PNG.
     bool Screenshot(const std::filesystem::path& file);
+    // Draws the next frame; the frame stays in Frame() until the next one is drawn.
+    void DrawFrame();
+    engine::HeadlessRenderer& Frame() { return *renderer_; }
 
 private:
     std::unique_ptr<test_support::TempFolder> temp_;

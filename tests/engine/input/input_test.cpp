@@ -145,6 +145,16 @@ TEST_F(InputFixture, ScriptedDragFollowsThePathEvenlyByLength) {
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
+TEST_F(InputFixture, PointerPositionsAreInThePlayfieldOfALetterboxedWindow) {
+    Input::SetScreenOrigin({328, 0});
+    Input::FeedSdlEvent(MouseButton(true, 400, 100));
+    driver.RunFrames(1);
+    Input::SetScreenOrigin({});
+    EXPECT_EQ(Input::MousePosition(), (Vector2{72, 100}));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{72, 100}));
+}
+
 TEST_F(InputFixture, FingersGetTheSmallestFreeIdAndNormalisedPositions) {
     Input::SetScreenSize(1000, 2000);
     Input::FeedSdlEvent(Finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f));

@@ -235,6 +235,41 @@ TEST_F(Canvas, SoftShadowsFadeOutward) {
     EXPECT_EQ(Red(165, 100), 0);
 }
 
+// A landscape frame keeps a portrait playfield whole in its middle: drawing lands there, the
+// letterbox stays out of reach, and the background and the screenshot take the whole frame.
+TEST(Playfield, ALandscapeFrameDrawsThePortraitPlayfieldCentredWithTheLetterboxAroundIt) {
+    auto r = HeadlessRenderer::Create(960, 540);
+    ASSERT_NE(r, nullptr);
+    r->SetPlayfieldAspect(1080.0f / 1920.0f);
+    EXPECT_EQ(r->Playfield(), (Rect{328, 0, 304, 540}));
+    EXPECT_EQ(r->Width(), 304);
+    EXPECT_EQ(r->Height(), 540);
+    EXPECT_EQ(r->FrameWidth(), 960);
+
+    r->FillVerticalGradient(kBlue, kBlue);
+    EXPECT_EQ(BlueOf(r->PixelAt(5, 270)), 255) << "the background fills the letterbox";
+    r->FillRect({0, 0, 20, 20}, kRed);
+    EXPECT_EQ(RedOf(r->PixelAt(330, 5)), 255) << "playfield (0,0) is the frame's (328,0)";
+    EXPECT_EQ(RedOf(r->PixelAt(5, 5)), 0);
+    r->FillRect({-100, 100, 400, 20}, kGreen);
+    EXPECT_EQ(GreenOf(r->PixelAt(330, 110)), 255);
+    EXPECT_EQ(GreenOf(r->PixelAt(320, 110)), 0) << "nothing is drawn into the letterbox";
+    EXPECT_EQ(GreenOf(r->PixelAt(640, 110)), 0);
+    r->PushClip({-50, 200, 100, 50});
+    r->FillRect({-50, 200, 100, 50}, kRed);
+    r->PopClip();
+    EXPECT_EQ(RedOf(r->PixelAt(300, 220)), 0) << "a clip never reaches past the playfield";
+    EXPECT_EQ(RedOf(r->PixelAt(340, 220)), 255);
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(r->ReadPixels(pixels));
+    EXPECT_EQ(pixels.size(), 960u * 540u) << "a screenshot is the whole frame";
+
+    // A portrait frame of the same shape has no letterbox, a taller one gets one above and below.
+    EXPECT_EQ(Renderer::PlayfieldIn(540, 960, 1080.0f / 1920.0f), (Rect{0, 0, 540, 960}));
+    EXPECT_EQ(Renderer::PlayfieldIn(540, 1200, 1080.0f / 1920.0f), (Rect{0, 120, 540, 960}));
+    EXPECT_EQ(Renderer::PlayfieldIn(700, 300, 0), (Rect{0, 0, 700, 300}));
+}
+
 TEST(Backends, WindowAndHeadlessDrawTheSameFrame) {
     auto paint = [](Renderer& g) {
         g.FillVerticalGradient(Color::Hex(0x2B2D6E), Color::Hex(0x4B3F9E));

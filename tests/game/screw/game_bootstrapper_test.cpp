@@ -38,6 +38,8 @@ TEST_F(GameBootstrapperTest, TheFeatureNoticeComesFirstThenTheHardLevelNoticeThe
     auto* notice = dynamic_cast<glasspin::PopupUnlockFeature*>(UIManager::Ins()->GetPopup(PopupId::UnlockFeature));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->iconImage->sprite, Cfg().featureSprites[0]);
+    // Named by its picture: the first configured feature is the bomb, not the first of the six.
+    EXPECT_EQ(notice->titleText->text, "Bombs");
     Seconds(5.0);
     EXPECT_TRUE(Open(PopupId::UnlockFeature)) << "it waits for the player";
     EXPECT_FALSE(Open(PopupId::HardLevel));

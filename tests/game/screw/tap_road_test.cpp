@@ -2,6 +2,9 @@
 // flashes (and a tap during the flash does nothing at all), a free one moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/screw/screw_view.hpp"
 #include "tests/game/screw/board_test_support.hpp"
 
 namespace glasspin::testing {
@@ -37,6 +40,37 @@ TEST(TapRoad, ABlockedScrewFlashesAndATapDuringTheFlashDoesNothing) {
     ASSERT_TRUE(board.RunUntil([&] { return !under->IsFlashing(); }, 120));
     ASSERT_TRUE(board.TapScrew("under"));
     EXPECT_EQ(BoardHarness::Pulses(), pulses + 2);
+}
+
+// A screw under glass is drawn over the glass, in its own colour (dimmed), and a tap on it
+// flashes where the player can see it; a screw in the open is drawn as ever.
+TEST(TapRoad, ACoveredScrewIsDrawnOverTheGlassAndItsFlashShows) {
+    BoardHarness board(BoardOptions::Of(CoveredLevel()));
+    ASSERT_TRUE(board.Settle());
+    Screw* under = board.ScrewAt("under");
+    Screw* free = board.ScrewAt("free");
+    auto* underView = under->GetComponent<ScrewView>();
+    auto* freeView = free->GetComponent<ScrewView>();
+    ASSERT_TRUE(underView && freeView);
+    EXPECT_TRUE(ScrewView::IsCovered(*under));
+    EXPECT_FALSE(ScrewView::IsCovered(*free));
+    EXPECT_EQ(underView->SortLayer(), ScrewView::kCoveredLayer);
+    EXPECT_EQ(freeView->SortLayer(), freeView->sortingLayer);
+
+    ASSERT_TRUE(board.TapScrew("under"));
+    float brightest = 0;
+    ASSERT_TRUE(board.RunUntil(
+        [&] {
+            brightest = std::max(brightest, underView->flash);
+            return !under->IsFlashing();
+        },
+        120));
+    EXPECT_GT(brightest, 0.5f) << "the flash is drawn on the covered screw";
+
+    // A screw that has left its plate is never drawn as covered.
+    ASSERT_TRUE(board.TapScrew("free"));
+    ASSERT_TRUE(board.RunUntil([&] { return !free->IsMoving() && !ScrewView::IsCovered(*free); }, 240));
+    EXPECT_NE(freeView->SortLayer(), ScrewView::kCoveredLayer) << "a screw in a box is never covered";
 }
 
 // A flash cut short by a bomb step must not leave the screw untappable for good.

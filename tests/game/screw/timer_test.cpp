@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/text.hpp"
+#include "game/core/clock_animation.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "game/core/ui_manager.hpp"
 #include "tests/game/screw/screen_test_support.hpp"
@@ -112,6 +113,46 @@ TEST_F(TimerTest, PopupsPauseTheFreezeToo) {
     Seconds(20.0);
     EXPECT_TRUE(timer->IsFrozen());
     EXPECT_NEAR(timer->freezeCounter, 6.0f, 0.02f);
+}
+
+// The clock's hands turn with the level's time and with nothing else.
+TEST_F(TimerTest, TheClockHandsStandStillWhileAPopupIsOpenFrozenOrOnceTheTimeIsUp) {
+    Cfg().levelDuration = 30;
+    Cfg().freezeDuration = 5;
+    engine::GameObject* go = engine::GameObject::Create("Timer");
+    auto* timer = go->AddComponent<Timer>();
+    timer->countdownTmp = engine::HandleOf(engine::UiFactory::CreateText(go, ""));
+    auto* face = engine::GameObject::Create("Clock", go)->AddComponent<glasspin::ClockAnimation>();
+    engine::GameObject* hand = engine::GameObject::Create("MinuteHand", face->gameObject());
+    face->minuteHand = &hand->transform();
+    timer->clock = engine::HandleOf(face);
+    const auto angle = [&] { return hand->transform().LocalEulerAngles().z; };
+    Frames(1);
+
+    Seconds(3.0);
+    const float running = angle();
+    EXPECT_NE(running, 0.0f) << "the hand ticks while the time runs";
+
+    glasspin::UIManager::Ins()->OpenPopup(glasspin::PopupId::Settings);
+    Seconds(5.0);
+    EXPECT_FLOAT_EQ(angle(), running) << "a popup stops the hand with the time";
+    glasspin::UIManager::Ins()->GetPopup(glasspin::PopupId::Settings)->Close();
+    Seconds(2.0);
+    EXPECT_NE(angle(), running);
+
+    timer->FreezeTime({});
+    const float frozen = angle();
+    Seconds(3.0);
+    EXPECT_FLOAT_EQ(angle(), frozen) << "a freeze stops it";
+    Seconds(40.0);
+    ASSERT_EQ(screen.loses, std::vector<LoseType>{LoseType::out_of_time});
+    EXPECT_EQ(timer->countdownTmp->text, "00:00");
+    const float over = angle();
+    Seconds(5.0);
+    EXPECT_FLOAT_EQ(angle(), over) << "after 00:00 the hand stands still";
+    timer->Revive();
+    Seconds(2.0);
+    EXPECT_NE(angle(), over) << "a revive starts it again";
 }
 
 }  // namespace

@@ -1,0 +1,307 @@
+// Every screen and popup of the game, at the window sizes a player may have, checked as a player
+// sees it (see layout_check.hpp for the rules), with one contact sheet per size in the build
+// folder's layout/ directory.
+//
+// GLASSPIN_LAYOUT_SHOTS=1 also writes every screen at full size under layout/<size>/.
+//
+// A new screen or popup is one line in kScreens: a name and how to get there from wherever the
+// previous screen left the game (the helpers below reach a level, a scene or a popup).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/core/data_manager.hpp"
+#include "game/core/popup_id.hpp"
+#include "game/core/scene_loader.hpp"
+#include "game/core/ui_manager.hpp"
+#include "game/screw/core_manager.hpp"
+#include "game/screw/form_game.hpp"
+#include "game/screw/game_bootstrapper.hpp"
+#include "game/screw/game_screen.hpp"
+#include "game/screw/popup_lose.hpp"
+#include "game/screw/popup_win.hpp"
+#include "game/screw/popup_win_multi.hpp"
+#include "tests/harness/game_harness.hpp"
+#include "tests/harness/layout_check.hpp"
+
+#ifndef GLASSPIN_LAYOUT_DIR
+#define GLASSPIN_LAYOUT_DIR "layout"
+#endif
+
+namespace {
+
+using glasspin::harness::GameHarness;
+namespace layout = glasspin::layout;
+
+constexpr int kSecond = 120;  // frames at the harness's fixed step
+
+bool SceneIs(glasspin::SceneId id) {
+    return glasspin::SceneLoader::HasInstance() && glasspin::SceneLoader::Ins()->CurrentSceneId() == id &&
+           !glasspin::SceneLoader::Ins()->IsLoading();
+}
+
+int LevelIndex() { return glasspin::DataManager::Ins()->gameData.levelIndex; }
+
+bool EntryDone(GameHarness& game) {
+    const auto* entry = game.World().FindObjectOfType<glasspin::GameBootstrapper>();
+    return entry && entry->IsEntryDone();
+}
+
+// Start-up over: a scene of the game is shown.
+bool StartedUp(GameHarness& game) {
+    return game.RunUntil(
+        [&] {
+            return game.World().ActiveScene().Name() != "Load" && glasspin::SceneLoader::HasInstance() &&
+                   !glasspin::SceneLoader::Ins()->IsLoading();
+        },
+        20 * kSecond);
+}
+
+// The game scene at `levelIndex` (0-based), its entry sequence played out (notices closed), no
+// popup open and nothing decided yet. Reloads only when the game is elsewhere.
+bool Game(GameHarness& game, int levelIndex) {
+    if (!StartedUp(game)) return false;
+    const bool there = SceneIs(glasspin::SceneId::Game) && LevelIndex() == levelIndex && EntryDone(game) &&
+                       glasspin::UIManager::Ins()->PopupOpenCount() == 0 && glasspin::CoreManager::HasInstance() &&
+                       !glasspin::CoreManager::Ins()->isEndGame;
+    if (there) return true;
+    glasspin::DataManager::Ins()->gameData.levelIndex = levelIndex;
+    glasspin::SceneLoader::Ins()->LoadScene(glasspin::SceneId::Game, glasspin::SceneLoader::Mode::After);
+    if (!game.RunUntil([] { return glasspin::SceneLoader::Ins()->IsLoading(); }, kSecond)) return false;
+    if (!game.RunUntil([] { return SceneIs(glasspin::SceneId::Game); }, 10 * kSecond)) return false;
+    // Notices that close by themselves do so; the others are closed as a player would.
+    return game.RunUntil(
+        [&] {
+            if (EntryDone(game)) return true;
+            if (glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::UnlockFeature))
+                game.TapObject("ButtonTapToPlay");
+            return false;
+        },
+        20 * kSecond);
+}
+
+// The game scene at `levelIndex` as it opens, stopped at the moment `popup` is shown.
+bool GameEntryPopup(GameHarness& game, int levelIndex, glasspin::PopupId popup) {
+    if (!StartedUp(game)) return false;
+    glasspin::DataManager::Ins()->gameData.levelIndex = levelIndex;
+    glasspin::SceneLoader::Ins()->LoadScene(glasspin::SceneId::Game, glasspin::SceneLoader::Mode::After);
+    if (!game.RunUntil([] { return glasspin::SceneLoader::Ins()->IsLoading(); }, kSecond)) return false;
+    return game.RunUntil(
+        [&] {
+            if (glasspin::UIManager::HasInstance() && glasspin::UIManager::Ins()->IsPopupOpen(popup)) return true;
+            // Earlier notices are closed as a player would.
+            if (popup != glasspin::PopupId::UnlockFeature && glasspin::UIManager::HasInstance() &&
+                glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::UnlockFeature))
+                game.TapObject("ButtonTapToPlay");
+            return false;
+        },
+        20 * kSecond);
+}
+
+glasspin::FormGame* Form(GameHarness& game) { return game.World().FindObjectOfType<glasspin::FormGame>(); }
+
+bool Win(GameHarness& game, int levelIndex) {
+    if (!Game(game, levelIndex)) return false;
+    glasspin::GameScreen::Current().Open_PopupWin(42);
+    return Form(game)->popupWin->IsOpen();
+}
+
+// The win popup with its sweep held where the pin points at the band of `multiplier`.
+bool WinPinOn(GameHarness& game, int levelIndex, float multiplier) {
+    if (!Win(game, levelIndex)) return false;
+    glasspin::PopupWinMulti* bar = Form(game)->popupWin->multi.Get();
+    if (!bar) return false;
+    for (std::size_t i = 0; i < bar->multipliers.size() && i < bar->rotationZRangeCollections.size(); ++i) {
+        if (bar->multipliers[i] != multiplier || bar->rotationZRangeCollections[i].ranges.empty()) continue;
+        const glasspin::FloatRange band = bar->rotationZRangeCollections[i].ranges.front();
+        bar->PauseRotate();
+        engine::RectTransform* pin = bar->indicatorHolderTransform.Get();
+        if (!pin) return false;
+        pin->SetAnchoredPosition({(band.min + band.max) * 0.5f, pin->AnchoredPosition().y});
+        return true;
+    }
+    return false;
+}
+
+bool Lose(GameHarness& game, int levelIndex) {
+    if (!Game(game, levelIndex)) return false;
+    glasspin::GameScreen::Current().Open_PopupLose(glasspin::LoseType::out_of_space);
+    return Form(game)->popupLose->IsOpen();
+}
+
+bool AdHoleOffer(GameHarness& game, int levelIndex) {
+    if (!Game(game, levelIndex)) return false;
+    glasspin::GameScreen::Current().ShowAdsHoleOffer();
+    return true;
+}
+
+bool Home(GameHarness& game) {
+    if (!StartedUp(game)) return false;
+    glasspin::DataManager::Ins()->gameData.levelIndex = 10;
+    glasspin::SceneLoader::Ins()->LoadScene(glasspin::SceneId::Home, glasspin::SceneLoader::Mode::After);
+    if (!game.RunUntil([] { return glasspin::SceneLoader::Ins()->IsLoading(); }, kSecond)) return false;
+    return game.RunUntil([] { return SceneIs(glasspin::SceneId::Home); }, 10 * kSecond);
+}
+
+struct Screen {
+    const char* name;
+    std::function<bool(GameHarness&)> open;
+    // How long the screen is watched before it is checked: notices that leave by themselves
+    // are checked while they are shown.
+    double seconds = 1.0;
+};
+
+// A notice of the game screen, shown over level 1.
+bool Notice(GameHarness& game, const std::function<void(glasspin::GameScreen&)>& show) {
+    if (!Game(game, 0)) return false;
+    show(glasspin::GameScreen::Current());
+    return true;
+}
+
+// The longest alert the board gives.
+constexpr const char* kTwoLineAlert = "No pin can be pulled up!\nTarget pin is blocked by trap";
+
+// Level indices: 0 is the first level (tutorial), 9 the tenth (the multiplied claim starts), 10
+// the eleventh (replay button, several layers of glass), 11 the twelfth (a hard level that
+// unlocks the bomb).
+const std::vector<Screen> kScreens = {
+    {"loading", [](GameHarness& g) { return g.World().ActiveScene().Name() == "Load"; }},
+    {"game, level 1", [](GameHarness& g) { return Game(g, 0); }},
+    {"pause popup", [](GameHarness& g) { return Game(g, 0) && g.TapObject("ButtonPause"); }},
+    {"win popup, level 1", [](GameHarness& g) { return Win(g, 0); }},
+    {"lose popup", [](GameHarness& g) { return Lose(g, 0); }},
+    {"ad-hole offer", [](GameHarness& g) { return AdHoleOffer(g, 0); }},
+    {"no-moves banner", [](GameHarness& g) { return Notice(g, [](auto& s) { s.ShowOutOfMoveWarning(); }); }, 0.3},
+    {"alert", [](GameHarness& g) { return Notice(g, [](auto& s) { s.ShowAlert(kTwoLineAlert); }); }, 0.5},
+    {"game, level 11", [](GameHarness& g) { return Game(g, 10); }},
+    {"win popup, level 10", [](GameHarness& g) { return Win(g, 9); }},
+    {"win popup, level 11", [](GameHarness& g) { return Win(g, 10); }},
+    {"win popup, pin on x5", [](GameHarness& g) { return WinPinOn(g, 9, 5.0f); }},
+    {"feature popup", [](GameHarness& g) { return GameEntryPopup(g, 11, glasspin::PopupId::UnlockFeature); }},
+    {"hard-level popup", [](GameHarness& g) { return GameEntryPopup(g, 11, glasspin::PopupId::HardLevel); }},
+    {"game, hard level 12", [](GameHarness& g) { return Game(g, 11); }},
+    {"home", [](GameHarness& g) { return Home(g); }},
+};
+
+// One thumbnail per screen, labelled, in a grid.
+class ContactSheet {
+public:
+    void Add(const std::string& label, engine::HeadlessRenderer& frame) {
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(frame.Surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+        if (copy) shots_.push_back({label, copy});
+    }
+    ~ContactSheet() {
+        for (Shot& s : shots_) SDL_FreeSurface(s.surface);
+    }
+    bool Write(const std::filesystem::path& file) const {
+        if (shots_.empty()) return false;
+        constexpr int kCellHeight = 560, kLabel = 44, kGap = 16, kColumns = 5;
+        const int w0 = shots_.front().surface->w, h0 = shots_.front().surface->h;
+        const int cellWidth = std::max(1, w0 * kCellHeight / h0);
+        const int rows = (static_cast<int>(shots_.size()) + kColumns - 1) / kColumns;
+        auto sheet = engine::HeadlessRenderer::Create(kColumns * (cellWidth + kGap) + kGap,
+                                                      rows * (kCellHeight + kLabel + kGap) + kGap);
+        if (!sheet) return false;
+        sheet->Clear(engine::Color::Hex(0x15163A));
+        for (std::size_t i = 0; i < shots_.size(); ++i) {
+            const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+            const float x = static_cast<float>(kGap + col * (cellWidth + kGap));
+            const float y = static_cast<float>(kGap + row * (kCellHeight + kLabel + kGap));
+            if (auto texture = sheet->CreateTexture(shots_[i].surface))
+                sheet->DrawTexture(*texture, {x, y, static_cast<float>(cellWidth), static_cast<float>(kCellHeight)});
+            engine::TextStyle style;
+            style.size = 26;
+            if (sheet->HasFont())
+                sheet->DrawText(shots_[i].label, engine::Rect{x, y + kCellHeight, static_cast<float>(cellWidth), kLabel},
+                                style);
+        }
+        return sheet->SavePng(file.string());
+    }
+
+private:
+    struct Shot {
+        std::string label;
+        SDL_Surface* surface;
+    };
+    std::vector<Shot> shots_;
+};
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+std::string SizeName(const WindowSize& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+class LayoutTest : public testing::TestWithParam<WindowSize> {};
+
+TEST_P(LayoutTest, EveryScreenAndPopupIsReadableTappableAndKeepsTheBoardInSight) {
+    const WindowSize size = GetParam();
+    glasspin::harness::HarnessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    GameHarness game(options);
+    game.Boot();
+    game.RunSeconds(0.5);
+    ContactSheet sheet;
+    int coveredScrews = 0;
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        ASSERT_TRUE(screen.open(game)) << "could not reach " << screen.name;
+        // Every frame of the way in: a panel never shows up empty.
+        std::vector<layout::Fault> opening;
+        for (int i = 0; i < static_cast<int>(screen.seconds * kSecond); ++i) {
+            game.RunFrames(1);
+            if (opening.empty()) opening = layout::CheckPanelsShowContent();
+        }
+        EXPECT_TRUE(opening.empty()) << screen.name << " at " << SizeName(size) << " while opening:\n"
+                                     << layout::Describe(opening);
+        const std::vector<layout::Fault> faults = layout::CheckScreen();
+        EXPECT_TRUE(faults.empty()) << screen.name << " at " << SizeName(size) << ":\n" << layout::Describe(faults);
+
+        game.DrawFrame();
+        sheet.Add(screen.name, game.Frame());
+        // GLASSPIN_LAYOUT_SHOTS=1 keeps every screen at full size too, next to the sheets.
+        if (const char* shots = std::getenv("GLASSPIN_LAYOUT_SHOTS"); shots && *shots == '1') {
+            const std::filesystem::path dir = std::filesystem::path(GLASSPIN_LAYOUT_DIR) / SizeName(size);
+            std::filesystem::create_directories(dir);
+            std::string file = screen.name;
+            for (char& c : file)
+                if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+            game.Frame().SavePng((dir / (file + ".png")).string());
+        }
+        std::vector<std::uint32_t> pixels;
+        if (SceneIs(glasspin::SceneId::Game) && glasspin::UIManager::Ins()->PopupOpenCount() == 0 &&
+            game.Frame().ReadPixels(pixels)) {
+            int covered = 0;
+            const engine::Rect& field = game.Frame().Playfield();
+            const auto wrong =
+                layout::CheckCoveredScrewColours(pixels, game.Frame().FrameWidth(), {field.x, field.y}, covered);
+            coveredScrews += covered;
+            EXPECT_TRUE(wrong.empty()) << screen.name << " at " << SizeName(size) << ":\n" << layout::Describe(wrong);
+        }
+    }
+    EXPECT_GT(coveredScrews, 0) << "no screen showed a screw under glass";
+    const std::filesystem::path dir = GLASSPIN_LAYOUT_DIR;
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(sheet.Write(dir / ("contact_sheet_" + SizeName(size) + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutTest,
+                         testing::Values(WindowSize{540, 960}, WindowSize{720, 1280}, WindowSize{1080, 1920},
+                                         WindowSize{960, 540}),
+                         [](const testing::TestParamInfo<WindowSize>& info) { return SizeName(info.param); });
+
+}  // namespace
