@@ -75,7 +75,8 @@ public:
     bool UnlockAdsHole();
     // An extra board hole is still closed, so the ad-hole offer can still pay out.
     bool CanUnlockAdsHole() const;
-    void BreakGlass(Glass* glass);
+    // True when the hammer was sent to the plate.
+    bool BreakGlass(Glass* glass);
     bool DualBoxBooster();
     void MagnetBooster();
     // True when the revive changed something the player can use (a hole opened, bombs restarted,
