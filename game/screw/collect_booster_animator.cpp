@@ -44,36 +44,34 @@ engine::RectTransform* CollectBoosterAnimator::MakeIcon() {
     return icon;
 }
 
-engine::Routine CollectBoosterAnimator::FlyIn(engine::Handle<engine::RectTransform> icon, float scale, bool scaled,
-                                              std::function<void()> onComplete) {
+void CollectBoosterAnimator::FlyIn(engine::Handle<engine::RectTransform> icon, float scale, bool scaled,
+                                   std::function<void()> onComplete) {
     engine::RectTransform* rect = icon.Get();
     if (!rect) {
         if (onComplete) onComplete();
-        co_return;
+        return;
     }
-    auto landed = std::make_shared<bool>(false);
+    // The tween ends the flight; destroyed with its icon (the scene tears down), it calls nothing.
     engine::Tween::Move(rect->transform(), destination, collectTweenDuration)
         .SetEase(engine::Ease::OutCubic)
-        .OnComplete([landed] { *landed = true; });
-    if (scaled)
-        engine::Tween::Scale(rect->transform(), scale, collectTweenDuration).SetEase(engine::Ease::Linear);
-    // An icon destroyed on the way (the scene tears down) still ends the flight.
-    co_await engine::Until([landed, icon] { return *landed || !icon.Get(); });
-    --flying;
-    if (onComplete) onComplete();
-    if (engine::RectTransform* done = icon.Get()) engine::Object::Destroy(done->gameObject());
+        .OnComplete([self = engine::HandleOf(this), icon, onComplete = std::move(onComplete)] {
+            if (CollectBoosterAnimator* animator = self.Get()) --animator->flying;
+            if (onComplete) onComplete();
+            if (engine::RectTransform* done = icon.Get()) engine::Object::Destroy(done->gameObject());
+        });
+    if (scaled) engine::Tween::Scale(rect->transform(), scale, collectTweenDuration).SetEase(engine::Ease::Linear);
 }
 
 engine::Routine CollectBoosterAnimator::CollectSingleRoutine(std::function<void()> onComplete) {
     const engine::Handle<engine::RectTransform> icon = engine::HandleOf(MakeIcon());
     co_await engine::Seconds(collectDelay);
-    co_await FlyIn(icon, 1.0f, false, std::move(onComplete));
+    FlyIn(icon, 1.0f, false, std::move(onComplete));
 }
 
 engine::Routine CollectBoosterAnimator::CollectSingleRoutine(float scale, std::function<void()> onComplete) {
     const engine::Handle<engine::RectTransform> icon = engine::HandleOf(MakeIcon());
     co_await engine::Seconds(collectDelay);
-    co_await FlyIn(icon, scale, true, std::move(onComplete));
+    FlyIn(icon, scale, true, std::move(onComplete));
 }
 
 engine::Routine CollectBoosterAnimator::SpawnSingleRoutine(std::function<void()> onComplete) {
@@ -89,7 +87,7 @@ engine::Routine CollectBoosterAnimator::SpawnSingleRoutine(std::function<void()>
         engine::Tween::LocalMove(rect->transform(), out, spawnTweenDuration).SetEase(engine::Ease::Linear);
     }
     co_await engine::Seconds(spawnTweenDuration + collectDelay);
-    co_await FlyIn(icon, 1.0f, false, std::move(onComplete));
+    FlyIn(icon, 1.0f, false, std::move(onComplete));
 }
 
 engine::Routine CollectBoosterAnimator::CollectMultipleRoutine(int amount, std::function<void()> onComplete) {

@@ -54,8 +54,7 @@ protected:
 private:
     engine::RectTransform* MakeIcon();
     // Flies the icon to the destination, then runs `onComplete` and destroys it.
-    engine::Routine FlyIn(engine::Handle<engine::RectTransform> icon, float scale, bool scaled,
-                          std::function<void()> onComplete);
+    void FlyIn(engine::Handle<engine::RectTransform> icon, float scale, bool scaled, std::function<void()> onComplete);
 
     int flying = 0;
 };

@@ -46,7 +46,8 @@ engine::Routine GameBootstrapper::Entry(GameBootstrapper* self) {
         engine::Log::Info(go->name);
         if (self->checkIntroduce) self->checkIntroduce(go);
         // Two boosters unlocking on one level are introduced one after the other.
-        co_await engine::Until([] { return !UIManager::Ins()->HasOpenPopup(); });
+        if (UIManager::Ins()->HasOpenPopup())
+            co_await engine::Until([] { return !UIManager::Ins()->HasOpenPopup(); });
     }
     self->entryDone = true;
 }
