@@ -14,6 +14,7 @@ struct AppOptions {
     std::string dataDir;
     std::optional<std::uint64_t> seed;
     bool autoplay = false;
+    bool autoplayBoosters = false;
     std::string timeUrl;
     std::string ads = "on";
 };

@@ -3,7 +3,12 @@
 // alone, through the same input road as a finger. On the board it asks the level solver for a
 // winning order from the board as it stands and taps the next screw once nothing moves; it
 // claims the win popup's plain reward, replays a lost level, starts the next level from the home
-// screen, and closes the feature notice and full-screen ads. It lives across scene switches.
+// screen, and closes the feature notice, the booster introductions and full-screen ads. It lives
+// across scene switches. With boosters on, it also uses the boosters it holds, each at most once a
+// level and only where one helps: an extra hole before a screw must go to a spare hole, the magnet
+// for a screw of the box's colour under glass, the hammer on the nearest plate over a screw, the
+// double box while a second box can come, and the freeze when the time left looks short for the
+// taps still planned.
 //
 //     engine::Engine e;
 //     ...
@@ -11,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/core/handle.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 
@@ -19,11 +25,14 @@ namespace glasspin {
 class AutoplayBot : public engine::Component {
 public:
     // Makes the bot on an object of its own, kept across scene switches.
-    static AutoplayBot* Create();
+    static AutoplayBot* Create(bool useBoosters = false);
 
     // Levels the bot has seen won, and screws it has tapped, since it was made.
     int LevelsWon() const { return levelsWon; }
     int ScrewTaps() const { return screwTaps; }
+    // Boosters the bot has used, of all five kinds together.
+    int BoostersUsed() const { return boostersUsed; }
+    bool UsesBoosters() const { return useBoosters; }
 
 protected:
     void Awake() override;
@@ -38,12 +47,17 @@ private:
     // gives its action a moment before the caller looks again.
     static engine::Routine PressButton(AutoplayBot* self, std::uint64_t scene,
                                        engine::Handle<engine::GameObject> button);
+    // Presses the hammer button and taps the plate once the tap mode is armed.
+    static engine::Routine UseHammer(AutoplayBot* self, std::uint64_t scene, engine::Handle<engine::GameObject> button,
+                                     engine::Vector2 platePoint);
 
     // Raised by every scene-loaded notice: a routine playing a scene stops once it changes.
     std::uint64_t sceneSerial = 0;
     int sceneListener = 0;
     int levelsWon = 0;
     int screwTaps = 0;
+    int boostersUsed = 0;
+    bool useBoosters = false;
 };
 
 }  // namespace glasspin

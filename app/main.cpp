@@ -165,6 +165,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder of the save database and logs");
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
     cli.add_flag("--autoplay", o.autoplay, "Let a bot play the screw levels");
+    cli.add_flag("--autoplay-boosters", o.autoplayBoosters,
+                 "With --autoplay: the bot also uses the boosters it holds where they help");
     cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
     cli.add_option("--ads", o.ads, "Simulated ads: on, off or nofill")
         ->check(CLI::IsMember({"on", "off", "nofill"}));
@@ -194,7 +196,7 @@ int main(int argc, char** argv) {
         e.LoadScene("Load");
         glasspin::ApplySettings(setup);
         // Made before the first frame, so the window and the headless loop both get it.
-        if (o.autoplay) glasspin::AutoplayBot::Create();
+        if (o.autoplay) glasspin::AutoplayBot::Create(o.autoplayBoosters);
         rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
     }
     glasspin::DisconnectServices();
