@@ -1,5 +1,7 @@
 #include "game/screw/booster_bar.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/animator.hpp"
@@ -17,6 +19,7 @@
 #include "game/core/popup_templates.hpp"
 #include "game/screw/back_ground.hpp"
 #include "game/screw/board_layers.hpp"
+#include "game/screw/board_metrics.hpp"
 #include "game/screw/button_boosters.hpp"
 #include "game/screw/button_break_glass.hpp"
 #include "game/screw/form_game.hpp"
@@ -74,9 +77,9 @@ constexpr Color kOffTop = Color::Hex(0xA7A3C4);
 constexpr Color kOffBottom = Color::Hex(0x8580A8);
 constexpr Color kEdge = Color::Hex(0x2E2A5A);
 
-constexpr Vector2 kButtonSize{184, 108};
-constexpr float kButtonGap = 20;
-constexpr float kLip = 8;
+constexpr Vector2 kButtonSize{196, 84};
+constexpr float kButtonGap = 10;
+constexpr float kLip = 7;
 
 CollectBoosterAnimator::IconTemplate IconOf(const char* sprite, float size) {
     return [sprite = std::string(sprite), size](engine::GameObject* parent) -> engine::RectTransform* {
@@ -135,12 +138,12 @@ std::shared_ptr<const engine::AnimatorController> HammerButtonAnimation() {
 template <class T>
 T* BuildButton(engine::GameObject* bar, Booster booster, float x, CollectBoosterAnimator* animator) {
     const BoosterLook look = LookOf(booster);
-    engine::Image* edge = UiFactory::CreateImage(bar, look.button, kEdge, kButtonSize, 30);
+    engine::Image* edge = UiFactory::CreateImage(bar, look.button, kEdge, kButtonSize, 26);
     edge->rectTransform()->Place(Anchor::Center, {x, 0}, kButtonSize);
     edge->SetShadow(engine::Shadow{});
     auto* press = edge->gameObject()->AddComponent<engine::Button>();
     engine::Image* face =
-        UiFactory::CreateImage(edge->gameObject(), "Face", kFaceTop, {kButtonSize.x, kButtonSize.y - kLip}, 30);
+        UiFactory::CreateImage(edge->gameObject(), "Face", kFaceTop, {kButtonSize.x, kButtonSize.y - kLip}, 26);
     face->rectTransform()->Stretch({0, kLip}, {0, 0});
     face->raycastTarget = false;
 
@@ -151,24 +154,24 @@ T* BuildButton(engine::GameObject* bar, Booster booster, float x, CollectBooster
 
     engine::RectTransform* unlock = UiFactory::CreateRect(face->gameObject(), "Unlock", kButtonSize);
     unlock->Stretch();
-    engine::Image* icon = UiFactory::CreateSprite(unlock->gameObject(), look.icon, {84, 84});
+    engine::Image* icon = UiFactory::CreateSprite(unlock->gameObject(), look.icon, {70, 70});
     icon->gameObject()->name = "Icon";
     icon->raycastTarget = false;
-    icon->rectTransform()->Place(Anchor::Left, {58, 0}, {84, 84});
+    icon->rectTransform()->Place(Anchor::Left, {70, 0}, {70, 70});
     button->iconTransform = engine::HandleOf(icon->rectTransform());
-    engine::Text* amount = Badge(unlock->gameObject(), "Amount", engine::Palette::ButtonGreen, 62, {50, 0}, "0");
+    engine::Text* amount = Badge(unlock->gameObject(), "Amount", engine::Palette::ButtonGreen, 54, {46, 0}, "0");
     button->amountObject = engine::HandleOf(amount->gameObject()->Parent());
     button->amountTmp = engine::HandleOf(amount);
-    engine::Text* plus = Badge(unlock->gameObject(), "Plus", engine::Palette::Header, 62, {50, 0}, "+");
+    engine::Text* plus = Badge(unlock->gameObject(), "Plus", engine::Palette::Header, 54, {46, 0}, "+");
     button->plusObject = engine::HandleOf(plus->gameObject()->Parent());
     button->unlockObject = engine::HandleOf(unlock->gameObject());
 
     engine::RectTransform* lock = UiFactory::CreateRect(face->gameObject(), "Lock", kButtonSize);
     lock->Stretch();
-    engine::Image* padlock = UiFactory::CreateSprite(lock->gameObject(), "lock", {46, 46});
+    engine::Image* padlock = UiFactory::CreateSprite(lock->gameObject(), "lock", {40, 40});
     padlock->raycastTarget = false;
-    padlock->rectTransform()->Place(Anchor::Top, {0, -8}, {46, 46});
-    engine::Text* level = Label(lock->gameObject(), "Level 1", 32, {160, 40}, Anchor::Bottom, {0, 6}, Color::White());
+    padlock->rectTransform()->Place(Anchor::Left, {46, 0}, {40, 40});
+    engine::Text* level = Label(lock->gameObject(), "Level 1", 32, {116, 44}, Anchor::Right, {-70, 0}, Color::White());
     level->outlineWidth = 3;
     level->outlineColor = kEdge;
     button->unlockLevelText = engine::HandleOf(level);
@@ -181,6 +184,30 @@ T* BuildButton(engine::GameObject* bar, Booster booster, float x, CollectBooster
     });
     return button;
 }
+
+// Keeps the bar between the banner and the plates' area: where the banner leaves less room than
+// the bar's height (a tall adaptive banner, a short screen), the bar is scaled down from its
+// bottom edge until its top meets the plates' lowest line.
+class BoosterBarFit : public engine::Component {
+protected:
+    void LateUpdate() override {
+        auto* rect = GetComponent<engine::RectTransform>();
+        const engine::Camera* camera = engine::Camera::Main();
+        if (!rect || !camera) return;
+        const float scale = transform().LocalScale().y;
+        const engine::Rect onScreen = rect->ScreenRect();
+        if (scale <= 0 || onScreen.height <= 0) return;
+        const float unscaled = onScreen.height / scale;
+        const float plateLine = camera->WorldToScreenPoint({0, BoardMetrics::kPlateAreaBottom, 0}).y;
+        const float room = onScreen.y + onScreen.height - plateLine;
+        const float fit = std::clamp(room / unscaled, kMinScale, 1.0f);
+        if (std::abs(fit - scale) > 1e-4f) transform().SetLocalScale({fit, fit, 1});
+    }
+
+private:
+    // Below this the buttons would be too small to hit; the layout never needs it.
+    static constexpr float kMinScale = 0.5f;
+};
 
 float SlotX(int slot) { return (static_cast<float>(slot) - 2.0f) * (kButtonSize.x + kButtonGap); }
 
@@ -350,6 +377,7 @@ BoosterBar BuildBoosterBar(FormGame* form, engine::GameObject* screen, engine::R
     RegisterBoosterPopups();
     BoosterBar built;
     engine::GameObject* strip = bar->gameObject();
+    strip->AddComponent<BoosterBarFit>();
 
     engine::RectTransform* flights = UiFactory::CreateRect(screen, "CollectBoosterAnimator", {10, 10});
     flights->Place(Anchor::Center, {0, 0}, {10, 10});
@@ -365,15 +393,16 @@ BoosterBar BuildBoosterBar(FormGame* form, engine::GameObject* screen, engine::R
     ButtonBreakGlass* hammer = built.breakGlass;
     hammer->glassLayer = BoardLayers::kGlassMask;
     hammer->animator = engine::HandleOf(hammer->gameObject()->AddComponent<engine::Animator>(HammerButtonAnimation()));
-    engine::Text* hint = Label(strip, "Tap a glass plate to break it", 40, {520, 100}, Anchor::Center,
-                               {SlotX(3) - 40, 0}, Color::White());
+    // Between the hammer button and the cancel button.
+    engine::Text* hint = Label(strip, "Tap a glass plate to break it", 38, {490, 80}, Anchor::Center,
+                               {(SlotX(1) + SlotX(4)) / 2 + 50, 0}, Color::White());
     hint->gameObject()->name = "HammerHint";
     hint->outlineWidth = 3;
     hint->outlineColor = kEdge;
     hint->gameObject()->SetActive(false);
-    engine::Button* cancel = UiFactory::CreateIconButton(strip, "close", {96, 96});
+    engine::Button* cancel = UiFactory::CreateIconButton(strip, "close", {80, 80});
     cancel->gameObject()->name = "ButtonHammerCancel";
-    cancel->rectTransform()->Place(Anchor::Center, {SlotX(4) + 30, 0}, {96, 96});
+    cancel->rectTransform()->Place(Anchor::Center, {SlotX(4) + 40, 0}, {80, 80});
     cancel->gameObject()->SetActive(false);
     const auto hammerHandle = engine::HandleOf(hammer);
     cancel->onClick.AddListener([hammerHandle] {

@@ -40,7 +40,7 @@ struct BoosterBar {
 };
 
 // Height of the strip the buttons stand in, above the banner's room.
-inline constexpr float kBoosterBarHeight = 120.0f;
+inline constexpr float kBoosterBarHeight = 92.0f;
 
 BoosterBar BuildBoosterBar(FormGame* form, engine::GameObject* screen, engine::RectTransform* bar);
 

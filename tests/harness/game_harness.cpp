@@ -59,7 +59,8 @@ GameHarness::GameHarness(HarnessOptions options) : ads_(options.ads) {
     ConnectServices({dataDir_, ContentDir(), kNoTimePage, ads_, true});
 
     SDL_Init(0);
-    renderer_ = engine::HeadlessRenderer::Create(kWidth, kHeight);
+    renderer_ = engine::HeadlessRenderer::Create(options.width > 0 ? options.width : kWidth,
+                                                 options.height > 0 ? options.height : kHeight);
     engine_ = std::make_unique<engine::Engine>();
     driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
     engine_->AddPhaseHook(engine::Phase::Render, [this] {

@@ -20,6 +20,9 @@ struct HarnessOptions {
     std::filesystem::path dataDir;
     engine::DateTime localStart{2026, 1, 5, 10, 0, 0};
     std::string ads = "on";
+    // The screen in pixels.
+    int width = 540;
+    int height = 960;
 };
 
 class GameHarness {
