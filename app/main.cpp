@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG to this file");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save database and logs");
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
-    cli.add_flag("--autoplay", o.autoplay, "Let a bot play the screw levels");
+    CLI::Option* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let a bot play the screw levels");
     cli.add_flag("--autoplay-boosters", o.autoplayBoosters,
-                 "With --autoplay: the bot also uses the boosters it holds where they help");
+                 "With --autoplay: the bot also uses the boosters it holds where they help")
+        ->needs(autoplay);
     cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
     cli.add_option("--ads", o.ads, "Simulated ads: on, off or nofill")
         ->check(CLI::IsMember({"on", "off", "nofill"}));
