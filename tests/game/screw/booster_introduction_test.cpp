@@ -14,6 +14,8 @@
 #include "game/screw/game_bootstrapper.hpp"
 #include "game/screw/popup_break_glass.hpp"
 #include "game/screw/popup_introduce_booster.hpp"
+#include "game/screw/popup_more_booster.hpp"
+#include "game/screw/popup_use_booster.hpp"
 #include "tests/game/screw/screen_test_support.hpp"
 
 namespace glasspin::testing {
@@ -162,6 +164,48 @@ TEST_F(BoosterIntroductionTest, TheGlassOverlayIsNeverClosedWithoutHavingBeenOpe
     EXPECT_EQ(UIManager::Ins()->PopupOpenCount(), 0);
     EXPECT_EQ(overlay->GlassBroken.Count(), 0u);
     EXPECT_EQ(broken, 0);
+}
+
+TEST_F(BoosterIntroductionTest, APurchaseReportsThePopupAsPlaceAndTheBoosterAsItem) {
+    Enter(9);
+    Record().coinAmount = 300;
+    auto* more = UIManager::Ins()->OpenPopup<PopupMoreMagnet>(PopupId::MoreMagnet);
+    ASSERT_NE(more, nullptr);
+    more->OnClickUseCoin();
+    Seconds(0.5);
+    EXPECT_EQ(Record().coinAmount, 15);
+    EXPECT_EQ(Record().magnetAmount, 4);
+    const auto spent = Events("coins_spend");
+    ASSERT_EQ(spent.size(), 1u);
+    EXPECT_EQ(spent[0]["params"]["place"], "popup_more_magnet");
+    EXPECT_EQ(spent[0]["params"]["item_name"], "magnet");
+    EXPECT_EQ(spent[0]["params"]["value"], -285);
+    const auto earned = Events("booster_earn");
+    ASSERT_EQ(earned.size(), 1u);
+    EXPECT_EQ(earned[0]["params"]["source"], "popup_more_magnet");
+    EXPECT_EQ(earned[0]["params"]["booster"], "magnet");
+    EXPECT_EQ(earned[0]["params"]["value"], 3);
+}
+
+TEST_F(BoosterIntroductionTest, TheAdsOfTheBoosterPopupsCarryTheirPlacementAndButtonName) {
+    StartAds();
+    ScriptRewarded({engine::AdShowStep::Displayed, engine::AdShowStep::RewardReceived, engine::AdShowStep::Hidden});
+    Cfg().moreBoosterByAdsLimit = 1;
+    Enter(9);
+    auto* use = UIManager::Ins()->OpenPopup<PopupUseBreakGlass>(PopupId::UseBreakGlass);
+    ASSERT_NE(use, nullptr);
+    int uses = 0;
+    use->StartUse.Add([&uses] { ++uses; });
+    use->OnClickClaimAd();
+    use->OnClickClaimAd();
+    Seconds(1.0);
+    EXPECT_EQ(uses, 1) << "one ad at a time, its booster used at once";
+    EXPECT_EQ(Record().breakGlassAmount, 2) << "added straight to the record; the listener spends it";
+    EXPECT_TRUE(Events("booster_earn").empty());
+    const auto shown = Events("ads_reward_show");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["params"]["placement"], "popup_use_hammer");
+    EXPECT_EQ(shown[0]["params"]["button_name"], "button_claim_booster_hammer_ad");
 }
 
 }  // namespace
