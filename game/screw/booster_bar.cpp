@@ -157,12 +157,12 @@ T* BuildButton(engine::GameObject* bar, Booster booster, float x, CollectBooster
     engine::Image* icon = UiFactory::CreateSprite(unlock->gameObject(), look.icon, {70, 70});
     icon->gameObject()->name = "Icon";
     icon->raycastTarget = false;
-    icon->rectTransform()->Place(Anchor::Left, {70, 0}, {70, 70});
+    icon->rectTransform()->Place(Anchor::Left, {30, 0}, {70, 70});
     button->iconTransform = engine::HandleOf(icon->rectTransform());
-    engine::Text* amount = Badge(unlock->gameObject(), "Amount", engine::Palette::ButtonGreen, 54, {46, 0}, "0");
+    engine::Text* amount = Badge(unlock->gameObject(), "Amount", engine::Palette::ButtonGreen, 54, {30, 0}, "0");
     button->amountObject = engine::HandleOf(amount->gameObject()->Parent());
     button->amountTmp = engine::HandleOf(amount);
-    engine::Text* plus = Badge(unlock->gameObject(), "Plus", engine::Palette::Header, 54, {46, 0}, "+");
+    engine::Text* plus = Badge(unlock->gameObject(), "Plus", engine::Palette::Header, 54, {30, 0}, "+");
     button->plusObject = engine::HandleOf(plus->gameObject()->Parent());
     button->unlockObject = engine::HandleOf(unlock->gameObject());
 
@@ -170,8 +170,8 @@ T* BuildButton(engine::GameObject* bar, Booster booster, float x, CollectBooster
     lock->Stretch();
     engine::Image* padlock = UiFactory::CreateSprite(lock->gameObject(), "lock", {40, 40});
     padlock->raycastTarget = false;
-    padlock->rectTransform()->Place(Anchor::Left, {46, 0}, {40, 40});
-    engine::Text* level = Label(lock->gameObject(), "Level 1", 32, {116, 44}, Anchor::Right, {-70, 0}, Color::White());
+    padlock->rectTransform()->Place(Anchor::Left, {16, 0}, {40, 40});
+    engine::Text* level = Label(lock->gameObject(), "Level 1", 32, {124, 44}, Anchor::Right, {-10, 0}, Color::White());
     level->outlineWidth = 3;
     level->outlineColor = kEdge;
     button->unlockLevelText = engine::HandleOf(level);

@@ -14,7 +14,7 @@ namespace {
 
 GameData& gameData() { return DataManager::Ins()->gameData; }
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
-CoreManager* Core() { return CoreManager::HasInstance() ? CoreManager::Ins() : nullptr; }
+CoreManager* Core() { return CoreManager::Find(); }
 
 }  // namespace
 

@@ -17,7 +17,7 @@
 namespace glasspin {
 namespace {
 
-CoreManager* Core() { return CoreManager::HasInstance() ? CoreManager::Ins() : nullptr; }
+CoreManager* Core() { return CoreManager::Find(); }
 
 }  // namespace
 

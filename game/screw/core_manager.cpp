@@ -34,6 +34,11 @@ bool NoRoom(const BoxScrew* box) { return !box || box->IsFull(); }
 
 GameConfig& CoreManager::config() { return GameManager::Ins()->Config(); }
 
+CoreManager* CoreManager::Find() {
+    if (HasInstance()) return Ins();
+    return engine::Engine::Exists() ? engine::Engine::Current().FindObjectOfType<CoreManager>() : nullptr;
+}
+
 void CoreManager::Awake() {
     RegisterInvoke("SetEnableDoubleBoxes", [this] { SetEnableDoubleBoxes(); });
 }

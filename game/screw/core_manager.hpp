@@ -48,6 +48,9 @@ public:
     std::vector<engine::Handle<Screw>> blockedByTrapScrew;
     std::vector<engine::Handle<Screw>> unblockedScrew;
 
+    // The scene's play core, found without making one (a screen shown without a board has none).
+    static CoreManager* Find();
+
     int ReviveCountLeft() const { return reviveCountLeft; }
     bool IsMoved() const { return isMoved; }
     bool IsEndGame() const { return isEndGame; }

@@ -54,7 +54,7 @@ void MoreHole::Hide() {
 }
 
 bool MoreHole::Follow() {
-    const CoreManager* core = CoreManager::HasInstance() ? CoreManager::Ins() : nullptr;
+    const CoreManager* core = CoreManager::Find();
     const BackGround* board = core ? Live(core->background) : nullptr;
     if (!board || !board->HasExtraHoleLeft()) return false;
     const Hole* next = board->list_extra_holes[static_cast<std::size_t>(board->extraHoleOpened_index + 1)];
@@ -80,8 +80,7 @@ void MoreHole::UpdateUIPosition() {
 
 void MoreHole::OnClick() {
     if (!IsShown()) return;
-    if (CoreManager::HasInstance()) {
-        const CoreManager* core = CoreManager::Ins();
+    if (const CoreManager* core = CoreManager::Find()) {
         // Not while the hammer waits for a plate or once the level is decided.
         if (core->IsBlockInput || core->IsEndGame()) return;
     }

@@ -22,8 +22,8 @@ void PopupBreakGlass::Update() {
         return;
     }
     Glass* glass = hit.collider ? hit.collider->GetComponentInParent<Glass>() : nullptr;
-    if (!glass || !CoreManager::HasInstance()) return;
-    if (!CoreManager::Ins()->BreakGlass(glass)) return;
+    CoreManager* core = CoreManager::Find();
+    if (!glass || !core || !core->BreakGlass(glass)) return;
     GlassBroken.Invoke();
     Close();
 }

@@ -17,7 +17,10 @@ namespace {
 DataManager& data() { return *DataManager::Ins(); }
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 
-int AdsLeft() { return CoreManager::HasInstance() ? CoreManager::Ins()->moreBoosterByAdsLeft : 0; }
+int AdsLeft() {
+    const CoreManager* core = CoreManager::Find();
+    return core ? core->moreBoosterByAdsLeft : 0;
+}
 
 }  // namespace
 
@@ -64,10 +67,7 @@ void PopupMoreBooster::OnClickAds() {
             if (!popup) return;
             popup->adPending = false;
             if (popup->purchased) return;
-            if (CoreManager::HasInstance()) {
-                int& left = CoreManager::Ins()->moreBoosterByAdsLeft;
-                left = std::max(left - 1, 0);
-            }
+            if (CoreManager* core = CoreManager::Find()) core->moreBoosterByAdsLeft = std::max(core->moreBoosterByAdsLeft - 1, 0);
             popup->MoreBoosterByAds();
         },
         [self] {

@@ -138,8 +138,7 @@ void PopupUseExtraHole::OnClickClaimAd() {
 
 void PopupUseExtraHole::UseBooster() {
     bool opened = false;
-    if (CoreManager::HasInstance()) {
-        CoreManager* core = CoreManager::Ins();
+    if (CoreManager* core = CoreManager::Find()) {
         if (isAd) {
             isAd = false;
             opened = core->UnlockAdsHole();

@@ -19,6 +19,7 @@
 #include "game/screw/button_break_glass.hpp"
 #include "game/screw/form_game.hpp"
 #include "game/screw/game_bootstrapper.hpp"
+#include "game/screw/more_hole.hpp"
 #include "tests/harness/game_harness.hpp"
 
 namespace glasspin {
@@ -78,6 +79,9 @@ TEST_P(BoosterScreensTest, TheBarStaysClearOfThePlatesAndEveryPopupIsOnScreen) {
         EXPECT_TRUE(r.y >= offerRect.y + offerRect.height || r.y + r.height <= offerRect.y)
             << "shares its height with the ad-hole offer";
     }
+    const MoreHole* spot = engine::Engine::Current().FindObjectOfType<MoreHole>(true);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_TRUE(spot->IsShown()) << "the board's extra-hole spot is offered from its unlock level on";
     ASSERT_TRUE(game.Screenshot("booster_bar_" + tag + ".png"));
 
     ASSERT_TRUE(game.TapObject("ButtonBreakGlass"));
