@@ -84,6 +84,13 @@ TEST_P(BoosterScreensTest, TheBarStaysClearOfThePlatesAndEveryPopupIsOnScreen) {
     EXPECT_TRUE(spot->IsShown()) << "the board's extra-hole spot is offered from its unlock level on";
     ASSERT_TRUE(game.Screenshot("booster_bar_" + tag + ".png"));
 
+    // The spot on the board takes a tap like a button and opens the use-extra-hole popup.
+    ASSERT_TRUE(game.TapObject("MoreHoleButton"));
+    game.RunSeconds(0.6);
+    EXPECT_TRUE(UIManager::Ins()->IsPopupOpen(PopupId::UseExtraHole));
+    UIManager::Ins()->CloseAll();
+    game.RunSeconds(0.6);
+
     ASSERT_TRUE(game.TapObject("ButtonBreakGlass"));
     game.RunSeconds(0.6);
     const auto* hammer = engine::Engine::Current().FindObjectOfType<ButtonBreakGlass>();
