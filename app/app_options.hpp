@@ -16,6 +16,7 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     bool autoplay = false;
     bool autoplayLose = false;  // the bot loses every level on purpose (implies autoplay)
+    bool autoplayBoosters = false;  // with autoplay: the bot uses boosters where they help
     std::string timeUrl;
     std::string ads = "on";
     // The window (or headless frame) in pixels at start.

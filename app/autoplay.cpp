@@ -1,6 +1,7 @@
 #include "app/autoplay.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input.hpp"
+#include "engine/physics3d/physics.hpp"
 #include "engine/platform/ad_overlay.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/rect.hpp"
@@ -24,12 +26,16 @@
 #include "game/core/scene_loader.hpp"
 #include "game/core/scene_transition.hpp"
 #include "game/core/ui_manager.hpp"
+#include "game/screw/board_layers.hpp"
 #include "game/screw/board_refs.hpp"
+#include "game/screw/button_boosters.hpp"
+#include "game/screw/button_break_glass.hpp"
 #include "game/screw/box_screw.hpp"
 #include "game/screw/core_manager.hpp"
 #include "game/screw/form_game.hpp"
 #include "game/screw/game_bootstrapper.hpp"
 #include "game/screw/game_screen.hpp"
+#include "game/screw/glass.hpp"
 #include "game/screw/hole.hpp"
 #include "game/screw/level.hpp"
 #include "game/screw/level_controller.hpp"
@@ -37,6 +43,7 @@
 #include "game/screw/popup_lose.hpp"
 #include "game/screw/popup_win.hpp"
 #include "game/screw/screw.hpp"
+#include "game/screw/timer.hpp"
 #include "tools/level_checker/screw_board.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
@@ -264,13 +271,139 @@ bool NextIsAvoided(const Plan& plan) {
            PlatesHeld(*plan.board, plan.expected.onPlate) == plan.avoidPlates;
 }
 
+// ---- boosters ----
+
+// An open booster introduction: its confirm button.
+engine::GameObject* IntroductionButton() {
+    if (!UIManager::HasInstance()) return nullptr;
+    for (PopupId id : {PopupId::IntroduceExtraHole, PopupId::IntroduceBreakGlass, PopupId::IntroduceDualBox,
+                       PopupId::IntroduceFreezeTime, PopupId::IntroduceMagnet}) {
+        if (!UIManager::Ins()->IsPopupOpen(id)) continue;
+        PopupBase* popup = UIManager::Ins()->GetPopup(id);
+        return popup ? FindNamed(popup->gameObject(), "ButtonGetIt") : nullptr;
+    }
+    return nullptr;
+}
+
+enum class BoosterKind { ExtraHole, Hammer, DualBox, FreezeTime, Magnet };
+constexpr int kBoosterKinds = 5;
+
+const char* BoosterLabel(BoosterKind kind) {
+    switch (kind) {
+        case BoosterKind::ExtraHole: return "extra hole";
+        case BoosterKind::Hammer: return "hammer";
+        case BoosterKind::DualBox: return "double box";
+        case BoosterKind::FreezeTime: return "freeze time";
+        case BoosterKind::Magnet: return "magnet";
+    }
+    return "";
+}
+
+// Seconds the bot takes per planned tap, with what follows it; the freeze is used once the time
+// left would not cover the taps still planned and this margin.
+constexpr float kSecondsPerTap = 1.0f;
+constexpr float kFreezeMarginSeconds = 10.0f;
+
+struct BoosterChoice {
+    BoosterKind kind = BoosterKind::ExtraHole;
+    ButtonBoosterBase* button = nullptr;
+    engine::Vector2 platePoint{};  // the hammer's plate
+};
+
+// A button the bot may press now: unlocked, holding a booster, shown and taking taps.
+bool Pressable(ButtonBoosterBase* button) {
+    if (!button || !button->IsUnlocked() || button->GetAmount() <= 0) return false;
+    if (!button->gameObject()->ActiveInHierarchy() || !button->IsEnable()) return false;
+    const engine::RectTransform* rect = button->GetComponent<engine::RectTransform>();
+    return rect && rect->transform().LocalScale().x > 0.99f;
+}
+
+// The nearest held plate that a tap at its centre reaches, over at least one covered screw; none
+// when no screw lies under glass.
+std::optional<engine::Vector2> HammerTarget(const Level& level) {
+    bool covered = false;
+    for (const Screw* screw : level.ScrewsOnPlates()) covered = covered || screw->IsBlockedByGlass();
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!covered || !camera) return std::nullopt;
+    std::optional<engine::Vector2> best;
+    int bestLayer = 0;
+    for (Glass* glass : engine::Engine::Current().FindObjectsOfType<Glass>()) {
+        if (!Live(glass) || glass->HoleHasScrew() < 1 || glass->IsSwinging()) continue;
+        const std::optional<engine::Vector2> point = ScreenPointOf(glass->transform().Position());
+        if (!point || engine::Ui::Raycast(*point)) continue;
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(camera->ScreenPointToRay(*point), hit, ButtonBreakGlass::kRayLength,
+                                      BoardLayers::kGlassMask))
+            continue;
+        if (ButtonBreakGlass::BreakableGlass(hit.collider) != glass) continue;
+        if (best && glass->layer >= bestLayer) continue;
+        best = point;
+        bestLayer = glass->layer;
+    }
+    return best;
+}
+
+// Without a plan: a free screw that goes into a box, else one for a spare hole while two are free.
+Screw* ScrewBySight(const Level& level, const CoreManager& core) {
+    int freeHoles = 0;
+    for (const engine::Handle<Hole>& handle : core.holes_on_board)
+        if (const Hole* hole = Live(handle); hole && !hole->HasScrew()) ++freeHoles;
+    Screw* spare = nullptr;
+    for (Screw* screw : level.ScrewsOnPlates()) {
+        if (screw->IsBlocked() || screw->IsFlashing()) continue;
+        BoxScrew* box = nullptr;
+        if (core.FindHoleInBoxes(screw->screwColor, screw->screwType, box)) return screw;
+        if (!spare) spare = screw;
+    }
+    return freeHoles >= 2 ? spare : nullptr;
+}
+
+std::optional<BoosterChoice> ChooseBooster(const std::array<bool, kBoosterKinds>& used, const Plan& plan,
+                                           const SolverState& live, const Level& level, const CoreManager& core) {
+    engine::Engine& world = engine::Engine::Current();
+    const auto ready = [&](BoosterKind kind, ButtonBoosterBase* button) {
+        return !used[static_cast<std::size_t>(kind)] && Pressable(button);
+    };
+    const BoxScrew* box = Live(core.currentScrewBox);
+    // The next planned screw goes to a spare hole: one more hole keeps the row from filling.
+    if (auto* extra = world.FindObjectOfType<ButtonExtraHole>(); ready(BoosterKind::ExtraHole, extra) &&
+                                                                  core.CanUnlockAdsHole() && plan.valid &&
+                                                                  plan.next < plan.taps.size()) {
+        SolverState after = live;
+        if (ApplyTap(*plan.board, after, plan.board->IndexOf(plan.taps[plan.next])).outcome == TapOutcome::IntoSpare)
+            return BoosterChoice{BoosterKind::ExtraHole, extra, {}};
+    }
+    // A screw of the box's colour lies under glass: the magnet fetches it.
+    if (auto* magnet = world.FindObjectOfType<ButtonMagnet>(); ready(BoosterKind::Magnet, magnet) && box &&
+                                                               box->FindEmptyHole()) {
+        for (const Screw* screw : level.ScrewsOnPlates())
+            if (screw->screwColor == box->boxType && screw->IsBlockedByGlass() && !screw->IsBlockedByTrap())
+                return BoosterChoice{BoosterKind::Magnet, magnet, {}};
+    }
+    if (auto* hammer = world.FindObjectOfType<ButtonBreakGlass>(); ready(BoosterKind::Hammer, hammer))
+        if (const std::optional<engine::Vector2> point = HammerTarget(level))
+            return BoosterChoice{BoosterKind::Hammer, hammer, *point};
+    if (auto* dual = world.FindObjectOfType<ButtonDualBox>();
+        ready(BoosterKind::DualBox, dual) && core.IsDualBoxAvailable() && box && !box->IsFull())
+        return BoosterChoice{BoosterKind::DualBox, dual, {}};
+    if (auto* freeze = world.FindObjectOfType<ButtonFreezeTime>(); ready(BoosterKind::FreezeTime, freeze)) {
+        const Timer* timer = Live(freeze->timer);
+        const float planned = plan.valid ? static_cast<float>(plan.taps.size() - plan.next)
+                                         : static_cast<float>(level.ScrewsOnPlates().size());
+        if (timer && !timer->IsFrozen() && timer->counter < planned * kSecondsPerTap + kFreezeMarginSeconds)
+            return BoosterChoice{BoosterKind::FreezeTime, freeze, {}};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-AutoplayBot* AutoplayBot::Create(bool loseOnPurpose) {
+AutoplayBot* AutoplayBot::Create(bool loseOnPurpose, bool useBoosters) {
     engine::GameObject* go = engine::GameObject::Create("AutoplayBot");
     engine::Engine::Current().DontDestroyOnLoad(go);
     AutoplayBot* bot = go->AddComponent<AutoplayBot>();
     bot->loseOnPurpose = loseOnPurpose;
+    bot->useBoosters = useBoosters;
     return bot;
 }
 
@@ -282,7 +415,8 @@ void AutoplayBot::Awake() {
 }
 
 void AutoplayBot::Start() {
-    engine::Log::Info(loseOnPurpose ? "Autoplay: on, losing on purpose" : "Autoplay: on");
+    engine::Log::Info(loseOnPurpose ? "Autoplay: on, losing on purpose"
+                                    : useBoosters ? "Autoplay: on, with boosters" : "Autoplay: on");
     StartRoutine(Run(this));
 }
 
@@ -325,6 +459,17 @@ engine::Routine AutoplayBot::PressButton(AutoplayBot* self, std::uint64_t scene,
         }
         co_await engine::NextFrame();
     }
+}
+
+engine::Routine AutoplayBot::UseHammer(AutoplayBot* self, std::uint64_t scene,
+                                       engine::Handle<engine::GameObject> button, engine::Vector2 platePoint) {
+    co_await PressButton(self, scene, button);
+    engine::GameObject* go = button.Get();
+    const ButtonBreakGlass* hammer = go ? go->GetComponent<ButtonBreakGlass>() : nullptr;
+    if (self->sceneSerial != scene || !hammer || !hammer->isExecuting) co_return;
+    engine::ScriptedInput::Tap(platePoint);
+    co_await engine::Frames(2);
+    co_await engine::Seconds(kAfterPressSeconds);
 }
 
 engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
@@ -381,6 +526,8 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
     bool forceNext = false;
     int taps = 0;
     int startLevelIndex = SavedLevelIndex();
+    // Each booster at most once a level.
+    std::array<bool, kBoosterKinds> boosterUsed{};
 
     while (self->sceneSerial == scene) {
         co_await engine::NextFrame();
@@ -437,6 +584,10 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
             if (won) ++self->levelsWon;
             engine::Log::Info("Autoplay: level " + LevelNumber(startLevelIndex) + (won ? " won" : " lost"));
         }
+        if (engine::GameObject* getIt = IntroductionButton()) {
+            co_await PressButton(self, scene, engine::HandleOf(getIt));
+            continue;
+        }
         if (UIManager::HasInstance() && UIManager::Ins()->IsPopupOpen(PopupId::UnlockFeature)) {
             PopupBase* notice = UIManager::Ins()->GetPopup(PopupId::UnlockFeature);
             engine::GameObject* button = notice ? FindNamed(notice->gameObject(), "ButtonTapToPlay") : nullptr;
@@ -492,9 +643,12 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
             plan.next = 0;
             plan.expected = *live;
         }
+        // With two boxes out the solver's one-box model no longer holds: the bot taps by sight
+        // until the pair has left.
+        const bool dualMode = playCore->IsDualBoxes;
         const bool stale = !plan.valid || plan.next >= plan.taps.size() || !SameState(*live, plan.expected) ||
                            NextIsAvoided(plan);
-        if (!self->loseOnPurpose && stale) {
+        if (!self->loseOnPurpose && !dualMode && stale) {
             if (!Replan(plan, *live) && !plan.avoid.Empty()) {
                 // No order around the avoided screws: the plain order is tapped after all.
                 engine::Log::Info("Autoplay: no order around the avoided screws; tapping on");
@@ -502,15 +656,48 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
                 forceNext = true;
                 Replan(plan, *live);
             }
-            if (!plan.valid) {
-                if (!saidUnsolved)
-                    engine::Log::Warning("Autoplay: no winning order from the board of level " +
-                                         LevelNumber(startLevelIndex) + " as it stands");
-                saidUnsolved = true;
-                co_await engine::Seconds(kUnsolvedWaitSeconds);
+        }
+        if (dualMode) plan.valid = false;
+
+        if (self->useBoosters) {
+            if (const std::optional<BoosterChoice> choice = ChooseBooster(boosterUsed, plan, *live, *level, *playCore)) {
+                boosterUsed[static_cast<std::size_t>(choice->kind)] = true;
+                const int before = choice->button->GetAmount();
+                const engine::Handle<ButtonBoosterBase> pressed = engine::HandleOf(choice->button);
+                if (choice->kind == BoosterKind::Hammer)
+                    co_await UseHammer(self, scene, engine::HandleOf(choice->button->gameObject()), choice->platePoint);
+                else
+                    co_await PressButton(self, scene, engine::HandleOf(choice->button->gameObject()));
+                if (const ButtonBoosterBase* button = pressed.Get(); button && button->GetAmount() < before) {
+                    ++self->boostersUsed;
+                    engine::Log::Info(std::string("Autoplay: ") + BoosterLabel(choice->kind) + " used on level " +
+                                      LevelNumber(startLevelIndex));
+                }
+                plan.valid = false;
                 quiet = 0;
                 continue;
             }
+        }
+
+        if (!plan.valid) {
+            if (Screw* seen = self->useBoosters ? ScrewBySight(*level, *playCore) : nullptr) {
+                if (const std::optional<engine::Vector2> at = ScreenPointOf(seen->transform().Position());
+                    at && !ScreenTakesTap(*at)) {
+                    engine::ScriptedInput::Tap(*at);
+                    ++self->screwTaps;
+                    ++taps;
+                    quiet = 0;
+                    co_await engine::Frames(2);
+                    continue;
+                }
+            }
+            if (!saidUnsolved)
+                engine::Log::Warning("Autoplay: no winning order from the board of level " +
+                                     LevelNumber(startLevelIndex) + " as it stands");
+            saidUnsolved = true;
+            co_await engine::Seconds(kUnsolvedWaitSeconds);
+            quiet = 0;
+            continue;
         }
 
         const std::string id = plan.taps[plan.next];

@@ -4,11 +4,16 @@
 // winning order from the board as it stands and taps the next screw once nothing moves; it
 // claims the win popup's plain reward, gives a lost level up (and confirms the life it costs),
 // starts the next level from the home screen, takes one more life by ad when none is left, and
-// closes the feature notice and full-screen ads. It lives across scene switches.
+// closes the feature notice, the booster introductions and full-screen ads. It lives across scene
+// switches.
 //
 // Made to lose, it fills the spare holes with screws no box takes (or, with none left to tap,
 // lets the countdown run out), gives every loss up, and stops at the more-lives popup once the
-// lives are gone.
+// lives are gone. With boosters on, it also uses the boosters it holds, each at most once a level
+// and only where one helps: an extra hole before a screw must go to a spare hole, the magnet for
+// a screw of the box's colour under glass, the hammer on the nearest plate over a screw, the
+// double box while a second box can come, and the freeze when the time left looks short for the
+// taps still planned.
 //
 //     engine::Engine e;
 //     ...
@@ -16,6 +21,7 @@
 #include <cstdint>
 
 #include "engine/core/handle.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 
@@ -24,13 +30,16 @@ namespace glasspin {
 class AutoplayBot : public engine::Component {
 public:
     // Makes the bot on an object of its own, kept across scene switches.
-    static AutoplayBot* Create(bool loseOnPurpose = false);
+    static AutoplayBot* Create(bool loseOnPurpose = false, bool useBoosters = false);
 
     // Levels the bot has seen won and lost, and screws it has tapped, since it was made.
     int LevelsWon() const { return levelsWon; }
     int LevelsLost() const { return levelsLost; }
     int ScrewTaps() const { return screwTaps; }
     bool LosesOnPurpose() const { return loseOnPurpose; }
+    // Boosters the bot has used, of all five kinds together.
+    int BoostersUsed() const { return boostersUsed; }
+    bool UsesBoosters() const { return useBoosters; }
 
 protected:
     void Awake() override;
@@ -45,6 +54,9 @@ private:
     // gives its action a moment before the caller looks again.
     static engine::Routine PressButton(AutoplayBot* self, std::uint64_t scene,
                                        engine::Handle<engine::GameObject> button);
+    // Presses the hammer button and taps the plate once the tap mode is armed.
+    static engine::Routine UseHammer(AutoplayBot* self, std::uint64_t scene, engine::Handle<engine::GameObject> button,
+                                     engine::Vector2 platePoint);
 
     // Raised by every scene-loaded notice: a routine playing a scene stops once it changes.
     std::uint64_t sceneSerial = 0;
@@ -54,6 +66,8 @@ private:
     int screwTaps = 0;
     bool loseOnPurpose = false;
     bool saidNoLives = false;
+    int boostersUsed = 0;
+    bool useBoosters = false;
 };
 
 }  // namespace glasspin

@@ -184,9 +184,12 @@ int main(int argc, char** argv) {
                    std::string("Folder of the packaged content (default: ") + glasspin::kContentEnvVar +
                        ", else the installed or the build's content)");
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
-    cli.add_flag("--autoplay", o.autoplay, "Let a bot play the screw levels");
+    CLI::Option* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let a bot play the screw levels");
     cli.add_flag("--autoplay-lose", o.autoplayLose,
                  "Let the bot lose every level on purpose (filling the spare holes, else running out of time)");
+    cli.add_flag("--autoplay-boosters", o.autoplayBoosters,
+                 "With --autoplay: the bot also uses the boosters it holds where they help")
+        ->needs(autoplay);
     cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
     cli.add_option("--ads", o.ads, "Simulated ads: on, off or nofill")
         ->check(CLI::IsMember({"on", "off", "nofill"}));
@@ -240,7 +243,7 @@ int main(int argc, char** argv) {
         e.LoadScene("Load");
         glasspin::ApplySettings(setup);
         // Made before the first frame, so the window and the headless loop both get it.
-        if (o.autoplay || o.autoplayLose) glasspin::AutoplayBot::Create(o.autoplayLose);
+        if (o.autoplay || o.autoplayLose) glasspin::AutoplayBot::Create(o.autoplayLose, o.autoplayBoosters);
         rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
     }
     glasspin::DisconnectServices();

@@ -29,6 +29,11 @@ public:
     // False when no authored revive hole is left.
     bool UnlockHoleRevive();
     void UnlockAdsHole();
+    // Extra holes opened so far, by the booster and by ads.
+    int ExtraHolesOpened() const {
+        const int count = static_cast<int>(list_extra_holes.size());
+        return extraHoleOpened_index + 1 < count ? extraHoleOpened_index + 1 : count;
+    }
     bool HasExtraHoleLeft() const {
         return extraHoleOpened_index + 1 < static_cast<int>(list_extra_holes.size());
     }

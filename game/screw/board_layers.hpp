@@ -20,6 +20,9 @@ inline constexpr int kFallingGlass = 12;
 inline constexpr int kFirstGlass = 13;
 inline constexpr int kLastGlass = 31;
 
+// The UI's objects keep the default layer: a pointer over any of them is over the UI.
+inline constexpr int kUI = 0;
+
 inline constexpr int kScrewMask = 1 << kScrew;
 inline constexpr int kTrapMask = 1 << kTrap;
 // Every plate, held or falling: what the screws' cover probe and the hammer's pick look for.

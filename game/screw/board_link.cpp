@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "game/screw/back_ground.hpp"
+#include "game/screw/board_refs.hpp"
 #include "game/screw/core_manager.hpp"
 #include "game/screw/level.hpp"
 #include "game/screw/level_controller.hpp"
@@ -54,6 +56,11 @@ public:
     int NewHoleOpenedAmount() override {
         Level* level = CurrentLevel();
         return level ? level->newHoleOpened_amount : 0;
+    }
+    int ExtraHolesOpened() override {
+        CoreManager* core = Core();
+        const BackGround* board = core ? Live(core->background) : nullptr;
+        return board ? board->ExtraHolesOpened() : 0;
     }
     int ScrewCount() override {
         Level* level = CurrentLevel();

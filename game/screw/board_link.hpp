@@ -39,6 +39,9 @@ public:
     virtual bool CanUnlockAdsHole() = 0;
     // Extra holes opened by the booster in this attempt.
     virtual int NewHoleOpenedAmount() = 0;
+    // Extra holes open on the board, whoever opened them (the booster, an ad): what the
+    // extra-hole caps count.
+    virtual int ExtraHolesOpened() { return NewHoleOpenedAmount(); }
     // Screws of the level being played, for the screw collection.
     virtual int ScrewCount() = 0;
     virtual ScrewCensus CountScrews() = 0;

@@ -13,6 +13,10 @@ inline constexpr float kBoxHeight = 0.95f;
 // Depth of the board's spare holes; the screws' lift is capped one unit in front of it.
 inline constexpr float kBoardHoleZ = 1.2657f;
 
+// The lowest world y a plate may reach (the level checker holds the same bound): the booster bar
+// stands below it.
+inline constexpr float kPlateAreaBottom = -5.6f;
+
 inline constexpr float BoxWidth(int holes) { return static_cast<float>(holes) * kBoxHoleSpacing + 0.34f; }
 
 }  // namespace glasspin::BoardMetrics

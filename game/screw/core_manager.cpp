@@ -34,6 +34,11 @@ bool NoRoom(const BoxScrew* box) { return !box || box->IsFull(); }
 
 GameConfig& CoreManager::config() { return GameManager::Ins()->Config(); }
 
+CoreManager* CoreManager::Find() {
+    if (HasInstance()) return Ins();
+    return engine::Engine::Exists() ? engine::Engine::Current().FindObjectOfType<CoreManager>() : nullptr;
+}
+
 void CoreManager::Awake() {
     RegisterInvoke("SetEnableDoubleBoxes", [this] { SetEnableDoubleBoxes(); });
 }
@@ -241,16 +246,20 @@ bool CoreManager::ExtraHoleBooster() {
 bool CoreManager::UnlockAdsHole() {
     BackGround* board = Live(background);
     Hole* hole = board ? board->UnlockExtraHole() : nullptr;
-    if (hole) holes_on_board.push_back(engine::HandleOf(hole));
-    return hole != nullptr;
+    if (!hole) return false;
+    holes_on_board.push_back(engine::HandleOf(hole));
+    // The extra-hole caps count every open extra hole, the ones an ad paid for too.
+    GameScreen::Current().SetupBooster();
+    return true;
 }
 
-void CoreManager::BreakGlass(Glass* glass) {
+bool CoreManager::BreakGlass(Glass* glass) {
     Hammer* h = Live(hammer);
-    if (!h || !Live(glass)) return;
+    if (!h || !Live(glass)) return false;
     h->gameObject()->SetActive(true);
     h->OnSpawn(glass);
     isMoved = true;
+    return true;
 }
 
 bool CoreManager::DualBoxBooster() {

@@ -48,6 +48,9 @@ public:
     std::vector<engine::Handle<Screw>> blockedByTrapScrew;
     std::vector<engine::Handle<Screw>> unblockedScrew;
 
+    // The scene's play core, found without making one (a screen shown without a board has none).
+    static CoreManager* Find();
+
     int ReviveCountLeft() const { return reviveCountLeft; }
     bool IsMoved() const { return isMoved; }
     bool IsEndGame() const { return isEndGame; }
@@ -75,7 +78,8 @@ public:
     bool UnlockAdsHole();
     // An extra board hole is still closed, so the ad-hole offer can still pay out.
     bool CanUnlockAdsHole() const;
-    void BreakGlass(Glass* glass);
+    // True when the hammer was sent to the plate.
+    bool BreakGlass(Glass* glass);
     bool DualBoxBooster();
     void MagnetBooster();
     // True when the revive changed something the player can use (a hole opened, bombs restarted,

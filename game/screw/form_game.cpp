@@ -25,6 +25,8 @@
 #include "game/core/ui_manager.hpp"
 #include "game/screw/ads_hole_button.hpp"
 #include "game/screw/board_link.hpp"
+#include "game/screw/booster_bar.hpp"
+#include "game/screw/button_booster_base.hpp"
 #include "game/screw/button_pause.hpp"
 #include "game/screw/game_bootstrapper.hpp"
 #include "game/screw/level_attempt.hpp"
@@ -147,7 +149,9 @@ void FormGame::ShowAlert(std::string_view text) {
 
 void FormGame::SetupBooster() {
     BoardLink& board = BoardLink::Current();
-    if (board.NewHoleOpenedAmount() > 1 && buttonExtraHole->IsEnable()) buttonExtraHole->Disable();
+    // Once more than one extra hole is open, or none is left to open, the button is done for the level.
+    if ((board.ExtraHolesOpened() > 1 || !board.CanUnlockAdsHole()) && buttonExtraHole->IsEnable())
+        buttonExtraHole->Disable();
     const bool pairable = board.IsDualBoxAvailable();
     if (!pairable && buttonDualBox->IsEnable()) {
         buttonDualBox->Disable();
@@ -430,15 +434,14 @@ FormGame* BuildGameScreen() {
     cover->rectTransform()->Stretch({0, 0}, {0, -4});
     form->bannerCover = engine::HandleOf(cover->gameObject());
 
-    engine::Image* bottom = UiFactory::CreateImage(screen, "BoosterBar", Color{1, 1, 1, 0.12f}, {1020, 220}, 40);
-    bottom->rectTransform()->Place(Anchor::Bottom, {0, 168}, {1020, 220});
+    // Low enough that no button reaches the plates' area above it.
+    engine::Image* bottom =
+        UiFactory::CreateImage(screen, "BoosterBar", Color{1, 1, 1, 0.12f}, {1040, kBoosterBarHeight}, 36);
+    bottom->rectTransform()->Place(Anchor::Bottom, {0, 168}, {1040, kBoosterBarHeight});
     bottom->rectTransform()->SetPivot(Anchor::Bottom);
     bottom->raycastTarget = false;
     form->bottomBarTransform = engine::HandleOf(bottom->rectTransform());
-    // Where the freeze-time button will stand; the energy ball starts there.
-    engine::RectTransform* freezeSpot = UiFactory::CreateRect(bottom->gameObject(), "FreezeTimeSpot", {160, 160});
-    freezeSpot->Place(Anchor::Center, {200, 0}, {160, 160});
-    form->timer->freezeTimeButtonTransform = engine::HandleOf(freezeSpot);
+    const BoosterBar boosters = BuildBoosterBar(form, screen, bottom->rectTransform());
 
     engine::Button* adHole = UiFactory::CreateButton(screen, "AdsHoleButton", engine::ButtonLook::Green, kAdHoleSize);
     adHole->gameObject()->name = "AdsHoleButton";
@@ -498,7 +501,13 @@ FormGame* BuildGameScreen() {
     form->popupLose = engine::HandleOf(PopupLose::Build(ui->PopupParent()));
 
     engine::GameObject* entry = engine::GameObject::Create("GameBootstrapper");
-    entry->AddComponent<GameBootstrapper>()->formGame = formHandle;
+    auto* bootstrapper = entry->AddComponent<GameBootstrapper>();
+    bootstrapper->formGame = formHandle;
+    for (ButtonBoosterBase* button : boosters.Buttons())
+        bootstrapper->buttonBoosters.push_back(engine::HandleOf(button->gameObject()));
+    bootstrapper->checkIntroduce = [](engine::GameObject* go) {
+        if (ButtonBoosterBase* button = go ? go->GetComponent<ButtonBoosterBase>() : nullptr) button->CheckIntroduce();
+    };
     return form;
 }
 

@@ -66,8 +66,8 @@ public:
     engine::Handle<engine::RectTransform> bannerBackgroundTransform;
     engine::Handle<engine::GameObject> bannerCover;
     engine::Handle<Timer> timer;
-    // The booster buttons' on/off state; plain flags until the booster buttons take over (they
-    // live and die with this screen).
+    // The double-toolbox and extra-hole buttons' on/off state: the booster bar's buttons once it
+    // is built (they live and die with this screen), plain flags before.
     BoosterButtonState* buttonDualBox = &dualBoxFlag;
     BoosterButtonState* buttonExtraHole = &extraHoleFlag;
 

@@ -45,6 +45,9 @@ engine::Routine GameBootstrapper::Entry(GameBootstrapper* self) {
         if (!go) continue;
         engine::Log::Info(go->name);
         if (self->checkIntroduce) self->checkIntroduce(go);
+        // Two boosters unlocking on one level are introduced one after the other.
+        if (UIManager::Ins()->HasOpenPopup())
+            co_await engine::Until([] { return !UIManager::Ins()->HasOpenPopup(); });
     }
     self->entryDone = true;
 }

@@ -16,8 +16,8 @@ class FormGame;
 class GameBootstrapper : public engine::Component {
 public:
     engine::Handle<FormGame> formGame;
-    // The booster buttons in their authored order. Empty until the booster buttons exist; each
-    // is then introduced through `checkIntroduce`, which does nothing until then.
+    // The booster buttons in their authored order, each introduced through `checkIntroduce` (the
+    // game screen sets both), one introduction closed before the next.
     std::vector<engine::Handle<engine::GameObject>> buttonBoosters;
     std::function<void(engine::GameObject* button)> checkIntroduce = [](engine::GameObject*) {};
 

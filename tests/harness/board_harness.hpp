@@ -68,6 +68,8 @@ struct BoardOptions {
     std::optional<BoardLayoutData> layout;
     // Changes to the player record and the configuration before the scene starts.
     std::function<void(GameData&, GameConfig&)> setup;
+    // The game screen around the board (its buttons, popups and countdown).
+    bool gameScreen = false;
 
     static BoardOptions Of(LevelData data) {
         BoardOptions o;
@@ -115,7 +117,7 @@ public:
         AudioManager::Ins()->Initialize();
         VibrationManager::Ins()->Initialize();
 
-        const GameSceneOptions sceneOptions{options.layout};
+        const GameSceneOptions sceneOptions{options.layout, options.gameScreen};
         engine_->RegisterScene("Game", [sceneOptions] { BuildGameScene(sceneOptions); });
         engine_->LoadScene("Game");
         if (options.level) {

@@ -2,6 +2,7 @@
 // plate held, laid out on the visible board, and winnable by the solver.
 #include <map>
 
+#include "game/screw/board_metrics.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
 namespace glasspin {
@@ -11,7 +12,8 @@ namespace {
 // The part of the board plates may use: the top UI and the booster bar cover the rest.
 constexpr float kPlayMinX = -4.1f;
 constexpr float kPlayMaxX = 4.1f;
-constexpr float kPlayMinY = -5.6f;
+// Above the booster bar, which stands below this line.
+constexpr float kPlayMinY = BoardMetrics::kPlateAreaBottom;
 constexpr float kPlayMaxY = 1.9f;
 constexpr float kPlateHoleSpacing = 0.75f;  // holes of one plate
 constexpr float kScrewSpacing = 0.6f;       // any two screws: a tap must tell them apart

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "game/screw/board_metrics.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
 namespace glasspin {
@@ -13,7 +14,7 @@ namespace {
 // The part of the board plates may use (the checker holds the same bounds).
 constexpr float kMinX = -4.1f;
 constexpr float kMaxX = 4.1f;
-constexpr float kMinY = -5.6f;
+constexpr float kMinY = BoardMetrics::kPlateAreaBottom;
 constexpr float kMaxY = 1.9f;
 constexpr float kHoleMargin = 0.36f;   // glass kept around a hole
 constexpr float kPlateSpacing = 0.78f; // holes of one plate (the checker asks 0.75)

@@ -27,6 +27,10 @@ protected:
     FormGame* Build(int levelIndex) {
         Record().levelIndex = levelIndex;
         Record().isFeaturesIntroduceFinished.assign(Cfg().featureUnlockLevels.size(), true);
+        // No booster introduction either: the screen itself is under test.
+        Record().isExtraHoleIntroduceFinished = Record().isBreakGlassIntroduceFinished =
+            Record().isDualBoxIntroduceFinished = Record().isFreezeTimeIntroduceFinished =
+                Record().isMagnetIntroduceFinished = true;
         FormGame* form = glasspin::BuildGameScreen();
         Frames(2);
         return form;
@@ -77,7 +81,6 @@ struct BoosterCase {
 };
 
 TEST_F(FormGameTest, SetupBoosterFollowsTheHolesOpenedAndWhetherAPairCanBeMade) {
-    FormGame* form = Build(3);
     const BoosterCase cases[] = {
         {0, true, true, true, true, true},   {1, true, true, true, true, true},
         {2, true, true, true, false, true},  {2, false, true, false, false, true},
@@ -86,6 +89,11 @@ TEST_F(FormGameTest, SetupBoosterFollowsTheHolesOpenedAndWhetherAPairCanBeMade) 
     };
     for (const BoosterCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.newHoles) + (c.pairable ? " pairable" : " no pair"));
+        // A fresh screen each time: the extra-hole button, once disabled, stays so for the level.
+        TearDown();
+        SetUp();
+        // Both buttons unlocked, so they can be switched.
+        FormGame* form = Build(9);
         board->newHoles = c.newHoles;
         board->dualBoxAvailable = c.pairable;
         c.extraOn ? form->buttonExtraHole->Enable() : form->buttonExtraHole->Disable();
@@ -94,8 +102,11 @@ TEST_F(FormGameTest, SetupBoosterFollowsTheHolesOpenedAndWhetherAPairCanBeMade) 
         EXPECT_EQ(form->buttonExtraHole->IsEnable(), c.extraAfter);
         EXPECT_EQ(form->buttonDualBox->IsEnable(), c.dualAfter);
     }
+    FormGame* form = glasspin::FormGame::Ins();
     GameScreen::Current().SetDualBoxButtonEnabled(false);
     EXPECT_FALSE(form->buttonDualBox->IsEnable());
+    GameScreen::Current().SetDualBoxButtonEnabled(true);
+    EXPECT_TRUE(form->buttonDualBox->IsEnable());
 }
 
 TEST_F(FormGameTest, AReplayBeforeAnyMoveReloadsAtOnceAndAfterOneAsksTheLoseLifePopup) {

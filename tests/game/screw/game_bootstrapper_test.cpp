@@ -78,6 +78,8 @@ TEST_F(GameBootstrapperTest, ALevelWithoutNoticesGoesStraightToItsTutorial) {
         TearDown();
         SetUp();
         Record().isFeaturesIntroduceFinished.assign(Cfg().featureUnlockLevels.size(), true);
+        // Level 4 introduces the magnet; here it has been introduced already.
+        Record().isMagnetIntroduceFinished = true;
         FormGame* form = Enter(row.levelIndex);
         EXPECT_EQ(UIManager::Ins()->PopupOpenCount(), 0);
         EXPECT_EQ(form->level1Tutorial->ActiveSelf(), row.level1);

@@ -131,8 +131,9 @@ TEST(Revive, ExtraHolesOpenOneByOneAndOnlyOpenedOnesCount) {
     EXPECT_EQ(holes[5], extra[0]);
     EXPECT_EQ(holes[6], extra[1]);
     EXPECT_EQ(board.Board().extraHoleOpened_index, 2);
-    // Each booster use re-evaluates the buttons, the ad hole does not.
-    EXPECT_EQ(screen.setupBoosterCalls - setups, 3);
+    // Each booster use re-evaluates the buttons, and so does an ad hole that opened: the
+    // extra-hole caps count it too. The ad that opened nothing changes nothing.
+    EXPECT_EQ(screen.setupBoosterCalls - setups, 4);
 }
 
 TEST(Revive, AFourthExtraHoleOnABoardOfThreeIsNone) {
