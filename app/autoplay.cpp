@@ -398,12 +398,12 @@ std::optional<BoosterChoice> ChooseBooster(const std::array<bool, kBoosterKinds>
 
 }  // namespace
 
-AutoplayBot* AutoplayBot::Create(bool loseOnPurpose, bool useBoosters) {
+AutoplayBot* AutoplayBot::Create(AutoplayMode mode) {
     engine::GameObject* go = engine::GameObject::Create("AutoplayBot");
     engine::Engine::Current().DontDestroyOnLoad(go);
     AutoplayBot* bot = go->AddComponent<AutoplayBot>();
-    bot->loseOnPurpose = loseOnPurpose;
-    bot->useBoosters = useBoosters;
+    bot->loseOnPurpose = mode.loseOnPurpose;
+    bot->useBoosters = mode.useBoosters;
     return bot;
 }
 

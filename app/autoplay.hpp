@@ -27,10 +27,15 @@
 
 namespace glasspin {
 
+struct AutoplayMode {
+    bool loseOnPurpose = false;
+    bool useBoosters = false;
+};
+
 class AutoplayBot : public engine::Component {
 public:
     // Makes the bot on an object of its own, kept across scene switches.
-    static AutoplayBot* Create(bool loseOnPurpose = false, bool useBoosters = false);
+    static AutoplayBot* Create(AutoplayMode mode = {});
 
     // Levels the bot has seen won and lost, and screws it has tapped, since it was made.
     int LevelsWon() const { return levelsWon; }

@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
         e.LoadScene("Load");
         glasspin::ApplySettings(setup);
         // Made before the first frame, so the window and the headless loop both get it.
-        if (o.autoplay || o.autoplayLose) glasspin::AutoplayBot::Create(o.autoplayLose, o.autoplayBoosters);
+        if (o.autoplay || o.autoplayLose) glasspin::AutoplayBot::Create({.loseOnPurpose = o.autoplayLose, .useBoosters = o.autoplayBoosters});
         rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
     }
     glasspin::DisconnectServices();

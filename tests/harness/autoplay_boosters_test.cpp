@@ -60,7 +60,7 @@ TEST(AutoplayBoostersTest, ASeededRunUsesEachBoosterOnceAndSpendsEachOnce) {
     record.levelIndex = 7;
     engine::Random::Shared().Seed(17);
     SceneLoader::Ins()->LoadScene(SceneId::Game, SceneLoader::Mode::After);
-    AutoplayBot* bot = AutoplayBot::Create(true);
+    AutoplayBot* bot = AutoplayBot::Create({.useBoosters = true});
     const engine::Handle<AutoplayBot> watched = engine::HandleOf(bot);
 
     const auto allUsed = [&record] {

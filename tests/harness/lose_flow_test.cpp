@@ -177,7 +177,7 @@ TEST(LoseFlowHarnessTest, TheBotLosingOnPurposeSpendsEveryLifeAndPlayThenAsksFor
     game.Boot();
     ASSERT_TRUE(game.RunUntilReal([] { return AnalyticsManager::HasInstance() && AnalyticsManager::Ins()->IsReady(); },
                                   120 * 10));
-    AutoplayBot* bot = AutoplayBot::Create(true);
+    AutoplayBot* bot = AutoplayBot::Create({.loseOnPurpose = true});
     const engine::Handle<AutoplayBot> watched = engine::HandleOf(bot);
     ASSERT_TRUE(game.RunUntil([&] { return SceneShown(game, "Home") && PopupOpen(PopupId::MoreLife); },
                               120 * 60 * 6));
