@@ -41,6 +41,7 @@ Engine::Engine() {
     persistentScene_ = std::make_unique<Scene>();
     persistentScene_->name_ = "DontDestroyOnLoad";
     behaviours_.reserve(1024);
+    unstarted_.reserve(256);
 }
 
 Engine::~Engine() {
@@ -145,13 +146,18 @@ void Engine::RunHooks(Phase phase) {
 }
 
 void Engine::RunStarts() {
-    const std::size_t n = behaviours_.size();
+    // Only the components still waiting for their Start are looked at, not every component; one
+    // added during a Start waits for the next frame, as it would in the full list.
+    const std::size_t n = unstarted_.size();
+    bool anyStarted = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (!c || c->started_ || !c->awoken_ || c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+        Component* c = unstarted_[i];
+        if (c->started_ || !c->awoken_ || c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        anyStarted = true;
         Guarded(c, "Start", [c] { c->Start(); });
     }
+    if (anyStarted) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void Engine::RunUpdates(bool late) {
@@ -259,6 +265,7 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent) {
 void Engine::Register(Component* c) {
     c->behaviourSlot_ = behaviours_.size();
     behaviours_.push_back(c);
+    unstarted_.push_back(c);
 }
 
 void Engine::ActivateComponent(Component* c) {
@@ -372,6 +379,9 @@ void Engine::RemoveRoot(GameObject* go) {
 
 void Engine::FinalizeDestroyed() {
     ReapRoutines();
+    // Before their memory goes: a component destroyed before it started leaves the waiting list.
+    if (!doomedComponents_.empty() || !doomedObjects_.empty())
+        std::erase_if(unstarted_, [](const Component* c) { return c->IsDestroyed(); });
     doomedComponents_.clear();
     doomedObjects_.clear();
     retiredScenes_.clear();

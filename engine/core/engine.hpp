@@ -189,6 +189,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;  // creation order; nulls are compacted after each frame
+    std::vector<Component*> unstarted_;   // creation order; those whose Start has not run yet
     std::vector<Object*> destroyQueue_;
     std::vector<std::unique_ptr<Component>> doomedComponents_;
     std::vector<std::unique_ptr<Scene>> retiredScenes_;
