@@ -1,22 +1,38 @@
 // The level solver on the shipped levels it works hardest on (five spare holes, as the
-// checker runs it). Each iteration is one full search from the start of the level.
+// checker runs it). Each iteration is one full search from the start of the level. The levels
+// are picked when the bench starts, by the states each search visits, so a re-made or new level
+// that becomes the heaviest is measured without editing this file.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/level_checker/screw_solver.hpp"
 
 namespace {
+
+constexpr std::size_t kHeaviest = 8;
 
 std::filesystem::path ContentDir() {
     if (const char* dir = std::getenv("GLASSPIN_CONTENT"); dir && *dir) return dir;
     return GLASSPIN_CONTENT_DIR;
 }
 
-// The levels whose checks search the most states.
-constexpr const char* kLevels[] = {"normal/normal_07", "main/level_012", "main/level_025", "normal/normal_04",
-                                   "hard/hard_04", "main/level_021"};
+// Every shipped screw level, named as the loader names them ("main/level_001").
+std::vector<std::string> ShippedLevels() {
+    std::vector<std::string> names;
+    const std::filesystem::path root = ContentDir() / "levels" / "screw";
+    for (const char* list : {"main", "normal", "hard"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(root / list, ec))
+            if (entry.path().extension() == ".json") names.push_back(std::string(list) + "/" + entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 void SolveShippedLevel(benchmark::State& state, const std::string& name) {
     const auto level = glasspin::LoadLevel(ContentDir(), name);
@@ -39,8 +55,16 @@ void SolveShippedLevel(benchmark::State& state, const std::string& name) {
 }
 
 const bool kRegistered = [] {
-    for (const char* name : kLevels)
-        benchmark::RegisterBenchmark(("SolveLevel/" + std::string(name)).c_str(), SolveShippedLevel, std::string(name))
+    std::vector<std::pair<long, std::string>> byStates;
+    for (const std::string& name : ShippedLevels()) {
+        const auto level = glasspin::LoadLevel(ContentDir(), name);
+        if (!level) continue;
+        byStates.emplace_back(glasspin::SolveLevel(*level, glasspin::SolverOptions{}).nodes, name);
+    }
+    std::sort(byStates.begin(), byStates.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (byStates.size() > kHeaviest) byStates.resize(kHeaviest);
+    for (const auto& [states, name] : byStates)
+        benchmark::RegisterBenchmark(("SolveLevel/" + name).c_str(), SolveShippedLevel, name)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();

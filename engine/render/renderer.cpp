@@ -649,7 +649,11 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Open(const std::string& title, i
         Log::Error(std::string("Window not opened: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* sdl = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // Presents wait for the display's refresh where the driver offers it, rather than drawing
+    // frames nobody sees; the loop's own pacing covers drivers without it.
+    SDL_Renderer* sdl = SDL_CreateRenderer(r->window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) sdl = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl) sdl = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
         Log::Error(std::string("Renderer not created: ") + SDL_GetError());
