@@ -174,7 +174,8 @@ void ClipBank::Work(std::filesystem::path cacheDir) {
         const std::filesystem::path file = cacheDir.empty() ? std::filesystem::path{} : CacheFile(cacheDir, recipe);
         if (!file.empty()) clip = ReadCached(file, recipe.name);
         if (!clip) {
-            auto made = std::make_shared<AudioClip>(Synthesize(recipe));
+            auto made = std::make_shared<AudioClip>(Synthesize(recipe, SynthSampleRate, &stop_));
+            if (stop_) return;
             if (!file.empty() && !WriteCached(file, *made)) ++cacheFailures_;
             clip = std::move(made);
         }

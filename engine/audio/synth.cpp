@@ -104,7 +104,7 @@ void Render(const Note& n, std::uint32_t seed, bool loop, int sampleRate, std::v
 
 double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
-AudioClip Synthesize(const ClipRecipe& recipe, int sampleRate) {
+AudioClip Synthesize(const ClipRecipe& recipe, int sampleRate, const std::atomic<bool>* cancel) {
     AudioClip clip;
     clip.name = recipe.name;
     clip.sampleRate = sampleRate;
@@ -114,7 +114,10 @@ AudioClip Synthesize(const ClipRecipe& recipe, int sampleRate) {
     // Seeded by the name (FNV-1a), so two clips never share a noise stream.
     std::uint32_t seed = 2166136261u;
     for (char c : recipe.name) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
-    for (const Note& n : recipe.notes) Render(n, seed++, recipe.loop, sampleRate, clip.samples);
+    for (const Note& n : recipe.notes) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+        Render(n, seed++, recipe.loop, sampleRate, clip.samples);
+    }
 
     const float peak = clip.Peak();
     if (peak > 0.0f) {

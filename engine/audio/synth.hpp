@@ -2,6 +2,7 @@
 // A tiny synthesizer for the game's sounds: each clip is a table of note events, each note one
 // oscillator with a pitch glide, an attack/decay/release envelope and an optional low-pass.
 // Rendering is deterministic (noise comes from a fixed seed per note).
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ constexpr int SynthSampleRate = 44100;
 // MIDI note number to Hz (69 = A4 = 440 Hz).
 double MidiToHz(double note);
 
-AudioClip Synthesize(const ClipRecipe& recipe, int sampleRate = SynthSampleRate);
+// `cancel`, when given and set, stops the work between two notes and gives an empty clip: a
+// quitting app does not wait for a long loop to finish.
+AudioClip Synthesize(const ClipRecipe& recipe, int sampleRate = SynthSampleRate,
+                     const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace engine
