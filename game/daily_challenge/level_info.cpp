@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/storage/json_fields.hpp"
+#include "engine/storage/json_text.hpp"
 #include "game/core/collection_extensions.hpp"
 
 namespace glasspin {
@@ -16,46 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-struct Refusal {
-    std::string text;
-};
-
-[[noreturn]] void Refuse(const std::string& where, const std::string& what) {
-    throw Refusal{where.empty() ? what : where + ": " + what};
-}
-
-std::string At(const std::string& where, std::size_t i) { return where + "[" + std::to_string(i) + "]"; }
-std::string Join(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
-
-const json& Field(const json& obj, const std::string& key, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) Refuse(where, "missing field \"" + key + "\"");
-    return *it;
-}
-
-const json& AsArray(const json& v, const std::string& where) {
-    if (!v.is_array()) Refuse(where, "must be an array");
-    return v;
-}
-
-const json& AsObject(const json& v, const std::string& where) {
-    if (!v.is_object()) Refuse(where, "must be an object");
-    return v;
-}
-
-float AsFloat(const json& v, const std::string& where) {
-    if (!v.is_number()) Refuse(where, "must be a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 1e6) Refuse(where, "must be a finite number");
-    return static_cast<float>(d);
-}
-
-int AsInt(const json& v, const std::string& where) {
-    if (!v.is_number_integer()) Refuse(where, "must be a whole number");
-    const auto n = v.get<long long>();
-    if (n < -1000000 || n > 1000000) Refuse(where, "is out of range");
-    return static_cast<int>(n);
-}
+using namespace engine::json_fields;
 
 LayerInfo ReadLayer(const json& v, const std::string& where) {
     AsObject(v, where);
@@ -285,12 +248,13 @@ std::optional<LevelWrapper> ParseLevelWrapper(const std::string& jsonText, const
         return std::nullopt;
     };
     try {
-        LevelWrapper wrapper = ReadWrapper(json::parse(jsonText));
+        std::string error;
+        const std::optional<json> root = engine::ParseJsonText<json>(jsonText, error);
+        if (!root) return refuse(error);
+        LevelWrapper wrapper = ReadWrapper(*root);
         if (std::string fault = ValidateLevelWrapper(wrapper); !fault.empty()) return refuse(fault);
         return wrapper;
-    } catch (const json::parse_error& e) {
-        return refuse(std::string("not JSON (") + e.what() + ")");
-    } catch (const Refusal& r) {
+    } catch (const JsonRefusal& r) {
         return refuse(r.text);
     } catch (const std::exception& e) {
         return refuse(e.what());

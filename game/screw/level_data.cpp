@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/storage/json_fields.hpp"
 #include "engine/storage/json_text.hpp"
 
 namespace glasspin {
@@ -17,67 +18,12 @@ namespace {
 
 using nlohmann::json;
 
-// Thrown inside the readers only; the public functions turn it into the one log line.
-struct Refusal {
-    std::string text;
-};
-
-[[noreturn]] void Refuse(const std::string& where, const std::string& what) {
-    throw Refusal{where.empty() ? what : where + ": " + what};
-}
-
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// The readers throw JsonRefusal at a file's first fault; the public functions turn it into the
+// one log line.
+using namespace engine::json_fields;
 
 std::string TooMany(std::size_t count, const char* what, int limit) {
     return std::to_string(count) + " " + what + " (at most " + std::to_string(limit) + ")";
-}
-
-const json& Field(const json& obj, const std::string& key, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) Refuse(where, "missing field " + Quote(key));
-    return *it;
-}
-
-const json* OptionalField(const json& obj, const std::string& key) {
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
-}
-
-std::string Join(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
-std::string At(const std::string& where, std::size_t i) { return where + "[" + std::to_string(i) + "]"; }
-
-const json& AsObject(const json& v, const std::string& where) {
-    if (!v.is_object()) Refuse(where, "must be an object");
-    return v;
-}
-
-const json& AsArray(const json& v, const std::string& where) {
-    if (!v.is_array()) Refuse(where, "must be an array");
-    return v;
-}
-
-float AsFloat(const json& v, const std::string& where) {
-    if (!v.is_number()) Refuse(where, "must be a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 1e6) Refuse(where, "must be a finite number");
-    return static_cast<float>(d);
-}
-
-int AsInt(const json& v, const std::string& where) {
-    if (!v.is_number_integer()) Refuse(where, "must be a whole number");
-    const auto n = v.get<long long>();
-    if (n < -1000000 || n > 1000000) Refuse(where, "is out of range");
-    return static_cast<int>(n);
-}
-
-bool AsBool(const json& v, const std::string& where) {
-    if (!v.is_boolean()) Refuse(where, "must be true or false");
-    return v.get<bool>();
-}
-
-std::string AsString(const json& v, const std::string& where) {
-    if (!v.is_string()) Refuse(where, "must be a text");
-    return v.get<std::string>();
 }
 
 engine::Vector2 AsVector2(const json& v, const std::string& where) {
@@ -268,7 +214,7 @@ auto ReadJson(const std::string& jsonText, const std::string& name, const char* 
             return std::nullopt;
         }
         return reader(*root);
-    } catch (const Refusal& r) {
+    } catch (const JsonRefusal& r) {
         engine::Log::Error(std::string(kind) + " " + Quote(name) + " refused: " + r.text);
     } catch (const json::exception& e) {
         engine::Log::Error(std::string(kind) + " " + Quote(name) + " refused: " + e.what());
@@ -325,7 +271,7 @@ BoardLayoutData ReadBoardLayout(const json& root) {
     board.destroyZonePosition = AsVector3(Field(zone, "position", "destroyZone"), "destroyZone.position");
     board.destroyZoneSize = AsVector3(Field(zone, "size", "destroyZone"), "destroyZone.size");
     if (const json* f = OptionalField(root, "unlockAdsButton")) board.unlockAdsButton = AsVector2(*f, "unlockAdsButton");
-    if (std::string fault = ValidateBoardLayout(board); !fault.empty()) throw Refusal{fault};
+    if (std::string fault = ValidateBoardLayout(board); !fault.empty()) throw JsonRefusal{fault};
     return board;
 }
 
@@ -476,7 +422,7 @@ std::optional<LevelData> ParseLevelAs(const std::string& jsonText, const std::st
                                       const std::string& levelName) {
     return ReadJson(jsonText, logName, "Screw level", [&levelName](const json& root) {
         LevelData level = ReadLevel(root, levelName);
-        if (std::string fault = ValidateLevel(level); !fault.empty()) throw Refusal{fault};
+        if (std::string fault = ValidateLevel(level); !fault.empty()) throw JsonRefusal{fault};
         return level;
     });
 }

@@ -66,7 +66,8 @@ TEST(LevelInfoTest, RefusesBadFilesWithOneLineNamingTheFirstFault) {
          "nuts[0]: must be a whole number"},
         {"missing bolts", layer(R"({"colors": [[1,1,1]], "nuts": [0], "coordinates": [[0,0]]})"),
          "missing field \"bolts\""},
-        {"broken", "{\"levels\": [", "not JSON"},
+        {"broken", "{\"levels\": [", "not valid JSON"},
+        {"nested too deep", "{\"levels\": " + std::string(300, '[') + std::string(300, ']') + "}", "nests deeper"},
         {"zero duration", R"({"levels": [{"stages": [{"duration": 0, "layers": [{"colors": [[1,1,1]], "nuts": [0], "bolts": [0], "coordinates": [[0,0]]}]}]}]})",
          "duration: must be above 0"},
     };
