@@ -15,6 +15,7 @@ struct AppOptions {
     std::string contentDir;  // empty: GLASSPIN_CONTENT, else the installed or the build's content
     std::optional<std::uint64_t> seed;
     bool autoplay = false;
+    bool autoplayDaily = false;
     std::string timeUrl;
     std::string ads = "on";
 };

@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
                        ", else the installed or the build's content)");
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
     cli.add_flag("--autoplay", o.autoplay, "Let a bot play the screw levels");
+    cli.add_flag("--autoplay-daily", o.autoplayDaily,
+                 "Like --autoplay, and the bot also plays today's daily challenge from the calendar");
     cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
     cli.add_option("--ads", o.ads, "Simulated ads: on, off or nofill")
         ->check(CLI::IsMember({"on", "off", "nofill"}));
@@ -216,7 +218,7 @@ int main(int argc, char** argv) {
         e.LoadScene("Load");
         glasspin::ApplySettings(setup);
         // Made before the first frame, so the window and the headless loop both get it.
-        if (o.autoplay) glasspin::AutoplayBot::Create();
+        if (o.autoplay || o.autoplayDaily) glasspin::AutoplayBot::Create(o.autoplayDaily);
         rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
     }
     glasspin::DisconnectServices();

@@ -30,6 +30,20 @@ void BuildDailyChallengeScene() {
     DCLevelManager* manager = engine::GameObject::Create("DCLevelManager")->AddComponent<DCLevelManager>();
     manager->board = engine::HandleOf(objects.board);
     objects.board->SetListener(manager);
+    // The board's input gate follows the stage: open while it runs, closed otherwise.
+    const auto board = engine::HandleOf(objects.board);
+    const auto open = [board] {
+        if (Board* b = board.Get()) b->Enable();
+    };
+    const auto close = [board] {
+        if (Board* b = board.Get()) b->Disable();
+    };
+    manager->OnStart.Add(open);
+    manager->OnPause.Add(close);
+    manager->OnContinue.Add(open);
+    manager->OnLose.Add(close);
+    manager->OnRevive.Add(open);
+    manager->OnWin.Add(close);
     FormDC* form = BuildDCScreen();
     ui->SetFormObject(form->gameObject());
     engine::GameObject::Create("DCBoostrapper")->AddComponent<DCBoostrapper>();

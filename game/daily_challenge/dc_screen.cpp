@@ -267,6 +267,15 @@ void ButtonRandomSwap::ShowHand(bool on) {
     if (engine::GameObject* h = hand.Get()) h->SetActive(on);
 }
 
+void ButtonRandomSwap::OnSwapGranted() {
+    asking = false;
+    if (!Board::HasInstance() || !DCLevelManager::HasInstance()) return;
+    if (DCLevelManager::Ins()->IsWon() || DCLevelManager::Ins()->IsLost()) return;
+    // Only a swap that happened takes the notice down: a failed one leaves the player out of
+    // moves, and the count must go on telling them so.
+    if (Board::Ins()->TryRandomSwap()) DCLevelManager::Ins()->Swapping();
+}
+
 void ButtonRandomSwap::OnClick() {
     if (asking) return;
     ButtonBoosterBaseDC::OnClick();
@@ -276,12 +285,7 @@ void ButtonRandomSwap::OnClick() {
         AdsManager::Ins()->ShowRewardedAd(
             kRandomSwapPlacement, kRandomSwapButton,
             [self] {
-                if (ButtonRandomSwap* b = self.Get()) b->asking = false;
-                if (!Board::HasInstance() || !DCLevelManager::HasInstance()) return;
-                if (DCLevelManager::Ins()->IsWon() || DCLevelManager::Ins()->IsLost()) return;
-                // Only a swap that happened takes the notice down: a failed one leaves the
-                // player out of moves, and the count must go on telling them so.
-                if (Board::Ins()->TryRandomSwap()) DCLevelManager::Ins()->Swapping();
+                if (ButtonRandomSwap* b = self.Get()) b->OnSwapGranted();
             },
             [self] {
                 if (ButtonRandomSwap* b = self.Get()) b->asking = false;
@@ -617,6 +621,7 @@ FormDC* BuildDCScreen() {
     notice->raycastTarget = false;
     notice->rectTransform()->Place(Anchor::Top, {0, -300}, {760, 170});
     engine::Text* noticeText = UiFactory::CreateTitle(notice->gameObject(), "", 50, {720, 150});
+    noticeText->gameObject()->name = "OutOfMovesText";
     noticeText->wrap = true;
     notice->gameObject()->SetActive(false);
     DCLevelManager* manager = DCLevelManager::Ins();

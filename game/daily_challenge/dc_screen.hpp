@@ -83,6 +83,8 @@ public:
     engine::Handle<engine::RectTransform> noSwapAvailable;
 
     void OnClick() override;
+    // The swap's ad was granted: swap, and take the notice down only if a swap happened.
+    void OnSwapGranted();
     void LevelManager_OnWin() { ShowHand(false); }
     void LevelManager_OnLose() { ShowHand(false); }
     void LevelManager_OnNoMoreMovesAvailable() { ShowHand(true); }

@@ -265,7 +265,7 @@ PopupDailyChallenge* PopupDailyChallenge::Build(engine::GameObject* parent) {
     tutText->rectTransform()->Place(Anchor::Top, {0, -190}, {760, 460});
     engine::Button* cont = UiFactory::CreateButton(tut->gameObject(), "Tap to continue", engine::ButtonLook::Green, {560, 150});
     cont->rectTransform()->Place(Anchor::Bottom, {0, 60}, {560, 150});
-    cont->gameObject()->name = "ButtonTapToContinue";
+    cont->gameObject()->name = "ButtonTapToContinueDC";
     Bind(cont, popup, [](PopupDailyChallenge* p) { p->OnClickTapToContinue(); });
     popup->tutObject = engine::HandleOf(tut->gameObject());
     tut->gameObject()->SetActive(false);
@@ -277,7 +277,7 @@ PopupDailyChallenge* PopupDailyChallenge::Build(engine::GameObject* parent) {
     UiFactory::CreateHeader(panel->gameObject(), "Daily Challenge");
     engine::Button* close = UiFactory::CreateIconButton(panel->gameObject(), "close", {110, 110});
     close->rectTransform()->Place(Anchor::TopRight, {-20, -15}, {110, 110});
-    close->gameObject()->name = "ButtonClose";
+    close->gameObject()->name = "ButtonCloseDC";
     Bind(close, popup, [](PopupDailyChallenge* p) { p->OnClickClose(); });
     engine::Text* month = UiFactory::CreateText(panel->gameObject(), "", 60, engine::UiColors::Ink, {600, 80});
     month->rectTransform()->Place(Anchor::Top, {0, -170}, {600, 80});
@@ -349,11 +349,11 @@ PopupDailyChallenge* PopupDailyChallenge::Build(engine::GameObject* parent) {
     // The three actions, one shown at a time.
     engine::Button* play = UiFactory::CreateButton(panel->gameObject(), "Play", engine::ButtonLook::Green, {480, 150});
     play->rectTransform()->Place(Anchor::Bottom, {0, 60}, {480, 150});
-    play->gameObject()->name = "ButtonPlay";
+    play->gameObject()->name = "ButtonPlayDC";
     Bind(play, popup, [](PopupDailyChallenge* p) { p->OnClickPlay(); });
     engine::Button* playAd = UiFactory::CreateButton(panel->gameObject(), "Play", engine::ButtonLook::Green, {480, 150});
     playAd->rectTransform()->Place(Anchor::Bottom, {0, 60}, {480, 150});
-    playAd->gameObject()->name = "ButtonPlayAd";
+    playAd->gameObject()->name = "ButtonPlayAdDC";
     if (auto* label = playAd->GetComponentInChildren<engine::Text>())
         label->rectTransform()->Place(Anchor::Center, {40, 4}, {300, 100});
     engine::Image* badge = UiFactory::CreateImage(playAd->gameObject(), "AdIcon", Palette::ButtonGreenEdge, {100, 64}, 32);
@@ -363,7 +363,7 @@ PopupDailyChallenge* PopupDailyChallenge::Build(engine::GameObject* parent) {
     badge->rectTransform()->Place(Anchor::Left, {40, 4}, {100, 64});
     UiFactory::CreateSprite(badge->gameObject(), "play", {44, 44})->raycastTarget = false;
     Bind(playAd, popup, [](PopupDailyChallenge* p) { p->OnClickPlayAd(); });
-    engine::Image* done = UiFactory::CreateImage(panel->gameObject(), "ButtonFinished", Palette::ButtonBlue, {480, 150}, 75);
+    engine::Image* done = UiFactory::CreateImage(panel->gameObject(), "ButtonFinishedDC", Palette::ButtonBlue, {480, 150}, 75);
     done->SetGradient(Palette::Lighter(engine::UiColors::MutedInk, 0.2f), engine::UiColors::MutedInk);
     done->rectTransform()->Place(Anchor::Bottom, {0, 60}, {480, 150});
     UiFactory::CreateTitle(done->gameObject(), "Completed", 56, {440, 100});
@@ -379,11 +379,6 @@ PopupDailyChallenge* PopupDailyChallenge::Build(engine::GameObject* parent) {
     popup->rewardCinematic = engine::HandleOf(show);
     popup->gameObject()->SetActive(false);
     return popup;
-}
-
-void PopupDailyChallenge::OnDestroy() {
-    if (GiftBoxRewardCinematic* show = rewardCinematic.Get()) engine::Object::Destroy(show->gameObject());
-    PopupBase::OnDestroy();
 }
 
 void PopupDailyChallenge::Open(const std::any& args) {
@@ -535,6 +530,8 @@ void PopupDailyChallenge::Close() {
     if (!IsOpen()) return;
     OnClose.Invoke();
     OnClose = Event<>{};
+    // The show goes with the calendar (a scene switch takes both along by itself).
+    if (GiftBoxRewardCinematic* show = rewardCinematic.Get()) engine::Object::Destroy(show->gameObject());
     PopupBase::Close();
 }
 
@@ -625,10 +622,12 @@ engine::Routine PopupDailyChallenge::CollectReward(PopupDailyChallenge* self, in
     const float dim = backdrop ? backdrop->color.a : 200.0f / 255.0f;
     if (backdrop) engine::UiTween::Fade(backdrop, 0, 0.5f);
     if (panel) engine::Tween::Scale(panel->transform(), 0.0f, 0.5f);
-    co_await engine::Until([h = self->rewardCinematic] {
+    // Named, not a temporary of the wait: what it holds is released once.
+    const auto over = [h = self->rewardCinematic] {
         GiftBoxRewardCinematic* s = h.Get();
         return !s || (s->IsComplete() && !s->IsShowing());
-    });
+    };
+    co_await engine::Until(over);
     if (backdrop) engine::UiTween::Fade(backdrop, dim, 0.5f);
     if (panel) engine::Tween::Scale(panel->transform(), 1.0f, 0.5f);
     co_await engine::Seconds(0.5);

@@ -149,7 +149,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     static engine::Routine TrackRoutine(PopupDailyChallenge* self, bool collect);
