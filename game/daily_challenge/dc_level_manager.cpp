@@ -42,7 +42,7 @@ void DCLevelManager::Awake() {
 }
 
 void DCLevelManager::OnDestroy() {
-    if (Board* b = board.Get(); b && Board::HasInstance()) b->SetListener(nullptr);
+    if (Board* b = board.Get()) b->SetListener(nullptr);
 }
 
 Board* DCLevelManager::TheBoard() const {

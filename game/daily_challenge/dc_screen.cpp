@@ -58,6 +58,12 @@ void Bind(engine::Button* button, T* owner, Fn fn) {
     });
 }
 
+// The scene's board, also before anything has asked the singleton for it.
+Board* SceneBoard() {
+    if (Board::HasInstance()) return Board::Ins();
+    return engine::Engine::Current().FindObjectOfType<Board>();
+}
+
 void GoHome() { SceneLoader::Ins()->LoadScene(SceneId::Home, SceneLoader::Mode::After); }
 
 // ---- icons ----
@@ -212,7 +218,7 @@ void ButtonAutoMove::OnClick() {
                 return;
             b->countdown = static_cast<float>(gameConfig().dcAutoMoveDuration);
             b->UpdateIcon();
-            if (Board::HasInstance()) Board::Ins()->ActivateAutoMove();
+            if (Board* board = SceneBoard()) board->ActivateAutoMove();
         },
         [self] {
             if (ButtonAutoMove* b = self.Get()) b->asking = false;
@@ -223,7 +229,7 @@ void ButtonAutoMove::UpdateCountdown() {
     if (!running || countdown < 0) return;
     countdown -= engine::Time::deltaTime();
     if (countdown < 0) {
-        if (Board::HasInstance()) Board::Ins()->DeactivateAutoMove();
+        if (Board* board = SceneBoard()) board->DeactivateAutoMove();
         UpdateIcon();
         return;
     }
@@ -239,7 +245,7 @@ void ButtonAutoMove::UpdateIcon() {
 
 void ButtonAutoMove::StopCountdown() {
     countdown = -1;
-    if (Board::HasInstance()) Board::Ins()->DeactivateAutoMove();
+    if (Board* board = SceneBoard()) board->DeactivateAutoMove();
     UpdateIcon();
 }
 
@@ -269,17 +275,18 @@ void ButtonRandomSwap::ShowHand(bool on) {
 
 void ButtonRandomSwap::OnSwapGranted() {
     asking = false;
-    if (!Board::HasInstance() || !DCLevelManager::HasInstance()) return;
+    Board* board = SceneBoard();
+    if (!board || !DCLevelManager::HasInstance()) return;
     if (DCLevelManager::Ins()->IsWon() || DCLevelManager::Ins()->IsLost()) return;
     // Only a swap that happened takes the notice down: a failed one leaves the player out of
     // moves, and the count must go on telling them so.
-    if (Board::Ins()->TryRandomSwap()) DCLevelManager::Ins()->Swapping();
+    if (board->TryRandomSwap()) DCLevelManager::Ins()->Swapping();
 }
 
 void ButtonRandomSwap::OnClick() {
     if (asking) return;
     ButtonBoosterBaseDC::OnClick();
-    if (Board::HasInstance() && Board::Ins()->CanRandomSwap()) {
+    if (Board* board = SceneBoard(); board && board->CanRandomSwap()) {
         asking = true;
         const auto self = engine::HandleOf(this);
         AdsManager::Ins()->ShowRewardedAd(

@@ -395,10 +395,9 @@ void PopupDailyChallenge::Open(const std::any& args) {
         AnalyticsManager::Ins()->ads_reward_offer(kPlayAdPlacement, kPlayAdOfferButton);
     }
     GameData& data = gameData();
-    const bool tut = data.isDCPopupTut;
-    if (tut) data.isDCPopupTut = false;
-    if (engine::GameObject* t = tutObject.Get()) t->SetActive(tut);
-    if (engine::RectTransform* p = popupTransform.Get()) p->gameObject()->SetActive(!tut);
+    showTutorial = data.isDCPopupTut;
+    if (showTutorial) data.isDCPopupTut = false;
+    if (engine::GameObject* t = tutObject.Get()) t->SetActive(showTutorial);
 }
 
 void PopupDailyChallenge::Start() {
@@ -406,6 +405,8 @@ void PopupDailyChallenge::Start() {
     gameData().StartDCMonthIfNew(GameManager::Ins()->Now());
     SetupReward();
     SetupCalendar();
+    // Built while shown; the explanation, when owed, keeps the panel hidden until it is read.
+    if (engine::RectTransform* p = popupTransform.Get()) p->gameObject()->SetActive(!showTutorial);
 }
 
 void PopupDailyChallenge::OnClickTapToContinue() {

@@ -157,6 +157,7 @@ private:
     std::vector<engine::Handle<DCDay>> days;
     bool trackDone = false;
     bool playing = false;
+    bool showTutorial = false;
 };
 
 void RegisterDailyChallengeCalendar();

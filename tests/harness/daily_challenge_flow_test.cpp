@@ -163,7 +163,9 @@ TEST_F(DailyChallengeFlowTest, ALossByTimeIsRevivedByAdThenByCoinsThenNoMore) {
     game.RunSeconds(0.4);
     EXPECT_FALSE(ui->IsPopupOpen(PopupId::LoseDC));
     EXPECT_EQ(Manager().ReviveCount(), 1);
-    EXPECT_NEAR(Manager().floatCountdown, 60.0f, 0.1f);
+    // 60 s added to what was left, and the clock has run on since the popup closed.
+    EXPECT_GT(Manager().floatCountdown, 59.0f);
+    EXPECT_LE(Manager().floatCountdown, 60.0f);
     EXPECT_TRUE(Manager().Enabled());
     EXPECT_TRUE(Board::Ins()->InputHandlingOn());
     EXPECT_EQ(FindText(game, "TimeText"), "00:59");
@@ -198,15 +200,15 @@ TEST_F(DailyChallengeFlowTest, ALossByMovesComesTenSecondsAfterTheNoticeAndItsRe
     game.RunFrames(1);
     EXPECT_TRUE(Manager().IsNoMoreMovesAvailable());
     EXPECT_EQ(FindText(game, "OutOfMovesText"), "Out of moves.\nGame over in 10s.");
-    EXPECT_TRUE(game.World().Find("Hand")->ActiveSelf()) << "the hint hand points at the swap";
+    EXPECT_TRUE(game.World().FindObjectOfType<ButtonRandomSwap>()->hand->ActiveSelf()) << "the hint hand points at the swap";
     // The pause button does nothing while the notice counts.
     ASSERT_TRUE(game.TapObject("ButtonPauseDC"));
     game.RunFrames(2);
     EXPECT_FALSE(ui->IsPopupOpen(PopupId::PauseDC));
-    game.RunSeconds(4.5);
+    game.RunSeconds(5.0);
     Shot(game, "dc_out_of_moves");
     EXPECT_EQ(FindText(game, "OutOfMovesText"), "Out of moves.\nGame over in 5s.");
-    game.RunSeconds(5.45);
+    game.RunSeconds(4.9);
     EXPECT_FALSE(ui->IsPopupOpen(PopupId::LoseDC));
     ASSERT_TRUE(game.RunUntil([&] { return ui->IsPopupOpen(PopupId::LoseDC); }, 30));
     EXPECT_EQ(Manager().causeOfFailure, CauseOfFailure::Move);
@@ -236,7 +238,7 @@ TEST_F(DailyChallengeFlowTest, ALossByTimeStopsTheNoticeAndItsReviveLeavesTheBoa
     ASSERT_TRUE(game.RunUntil([&] { return ui->IsPopupOpen(PopupId::LoseDC); }, 60));
     EXPECT_EQ(Manager().causeOfFailure, CauseOfFailure::Time);
     EXPECT_FALSE(Manager().IsNoMoreMovesAvailable()) << "the notice ends with the loss";
-    EXPECT_FALSE(game.World().Find("OutOfMoves")->ActiveSelf());
+    EXPECT_FALSE(Manager().outOfMoves->ActiveSelf());
     // The notice's 10 s pass with the popup open: no second loss is counted.
     game.RunSeconds(8);
     EXPECT_EQ(Retries(12), 1);
@@ -327,7 +329,7 @@ TEST_P(DailyBoosterAdTest, TheAutomaticMoveAndTheRandomSwapRunOnlyOnAGrantedAd) 
     EXPECT_EQ(Board::Ins()->MoveCount(), moves + (c.granted ? 1 : 0));
     EXPECT_EQ(Manager().IsNoMoreMovesAvailable(), !c.granted);
     // The hint hand stays until the board says a move is there again.
-    EXPECT_TRUE(game.World().Find("Hand")->ActiveSelf());
+    EXPECT_TRUE(game.World().FindObjectOfType<ButtonRandomSwap>()->hand->ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, DailyBoosterAdTest, ::testing::ValuesIn(kAdCases));
@@ -449,7 +451,7 @@ TEST_F(DailyChallengeFlowTest, TheScreensAndPopupsOfTheMode) {
     ASSERT_TRUE(game.RunUntil([] { return Manager().Enabled(); }, 120));
     EXPECT_EQ(FindText(game, "DayText"), "Day\n12");
     EXPECT_EQ(FindText(game, "TimeText"), "05:00");
-    game.RunSeconds(1.0);
+    game.RunSeconds(1.3);  // the tutorial's closing, then a second of play
     EXPECT_EQ(FindText(game, "TimeText"), "04:59");
     ASSERT_TRUE(game.TapObject("ButtonPauseDC"));
     game.RunSeconds(0.5);
