@@ -121,11 +121,23 @@ void SwapIcon(Renderer& r, const Rect& rect, Color tint) {
     head(160, b, 1);
 }
 
+// A clock face with its hands.
+void ClockIcon(Renderer& r, const Rect& rect, Color tint) {
+    const Square q = Fit(rect);
+    r.FillCircle(q.c, 0.46f * q.s, Palette::Multiply(Palette::Header, tint));
+    r.FillCircle(q.c, 0.36f * q.s, Palette::Multiply(Color::White(), tint));
+    const Color ink = Palette::Multiply(Palette::Ink, tint);
+    r.DrawLine(q.c, q.At(0, -0.24f), 0.07f * q.s, ink);
+    r.DrawLine(q.c, q.At(0.17f, 0.06f), 0.07f * q.s, ink);
+    r.FillCircle(q.c, 0.06f * q.s, ink);
+}
+
 void RegisterIcons() {
     static const bool done = [] {
         engine::Drawables::Register("dc_pause", PauseIcon);
         engine::Drawables::Register("dc_auto_move", AutoMoveIcon);
         engine::Drawables::Register("dc_swap", SwapIcon);
+        engine::Drawables::Register("dc_clock", ClockIcon);
         return true;
     }();
     (void)done;
@@ -365,9 +377,10 @@ PopupDCTut* PopupDCTut::Build(engine::GameObject* parent) {
         hole->shape = engine::ImageShape::Ellipse;
         hole->raycastTarget = false;
     }
-    engine::Image* arrow = UiFactory::CreateSprite(demo->gameObject(), "play", {80, 80});
-    arrow->raycastTarget = false;
-    arrow->rectTransform()->Place(Anchor::Center, {110, 80}, {80, 80});
+    // The left nut's bolt, lifted, on its way to the empty red nut on the right.
+    engine::Image* bolt = Disc(demo->gameObject(), "Bolt", Palette::ScrewRed, 84);
+    bolt->raycastTarget = false;
+    bolt->rectTransform()->Place(Anchor::Center, {-220, 90}, {84, 84});
     Body(panel->gameObject(), "Tap a bolt to lift it, then tap an empty nut of its colour to screw it in.", -440);
     Body(panel->gameObject(), "Solve every plate before the time runs out.", -610, 120);
     engine::Button* ok = UiFactory::CreateButton(panel->gameObject(), "Tap to continue", engine::ButtonLook::Green, {560, 150});
@@ -386,7 +399,7 @@ void PopupDCTut::OnClickTapToContinue() {
 
 PopupLoseDC* PopupLoseDC::Build(engine::GameObject* parent) {
     auto* popup = PopupBase::Create<PopupLoseDC>(parent, "PopupLoseDC");
-    engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {880, 1160});
+    engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {880, 1010});
     engine::Text* moveTitle = UiFactory::CreateHeader(panel->gameObject(), "Out of moves");
     engine::Text* timeTitle = UiFactory::CreateHeader(panel->gameObject(), "Out of time");
     popup->moveObjects.push_back(engine::HandleOf(moveTitle->gameObject()->Parent()));
@@ -396,7 +409,7 @@ PopupLoseDC* PopupLoseDC::Build(engine::GameObject* parent) {
     face->rectTransform()->Place(Anchor::Top, {0, -180}, {200, 200});
     engine::Image* moveIcon = UiFactory::CreateSprite(face->gameObject(), "dc_swap", {130, 130});
     moveIcon->raycastTarget = false;
-    engine::Image* timeIcon = UiFactory::CreateSprite(face->gameObject(), "star", {120, 120});
+    engine::Image* timeIcon = UiFactory::CreateSprite(face->gameObject(), "dc_clock", {130, 130});
     timeIcon->raycastTarget = false;
     popup->moveObjects.push_back(engine::HandleOf(moveIcon->gameObject()));
     popup->timeObjects.push_back(engine::HandleOf(timeIcon->gameObject()));
@@ -543,7 +556,7 @@ PopupWinDC* PopupWinDC::Build(engine::GameObject* parent) {
     star->rectTransform()->Place(Anchor::Top, {0, -190}, {240, 240});
     engine::Image* icon = UiFactory::CreateSprite(star->gameObject(), "star", {160, 160});
     icon->raycastTarget = false;
-    Body(panel->gameObject(), "Today's challenge is solved. Every day won fills the month's reward track.", -470, 160);
+    Body(panel->gameObject(), "This day's challenge is solved. Every day won fills the month's reward track.", -470, 160);
     engine::Button* next = UiFactory::CreateButton(panel->gameObject(), "Continue", engine::ButtonLook::Green, {440, 150});
     next->rectTransform()->Place(Anchor::Bottom, {0, 60}, {440, 150});
     next->gameObject()->name = "ButtonContinue";
@@ -607,17 +620,12 @@ FormDC* BuildDCScreen() {
     auto* pauseButton = pause->gameObject()->AddComponent<ButtonPauseDC>();
     Bind(pause, pauseButton, [](ButtonPauseDC* b) { b->OnClick(); });
 
-    engine::Image* timerBox = UiFactory::CreateImage(bar->gameObject(), "Timer", Color{0, 0, 0, 0.28f}, {280, 110}, 55);
-    timerBox->rectTransform()->Place(Anchor::Right, {-40, -20}, {280, 110});
-    engine::Image* clock = UiFactory::CreateImage(timerBox->gameObject(), "Clock", Color::White(), {84, 84});
-    clock->shape = engine::ImageShape::Ellipse;
-    clock->outlineWidth = 8;
-    clock->outlineColor = Palette::Header;
-    clock->rectTransform()->Place(Anchor::Left, {50, 0}, {84, 84});
-    engine::Image* hand = UiFactory::CreateImage(clock->gameObject(), "Hand", Palette::Ink, {8, 30}, 4);
-    hand->rectTransform()->Place(Anchor::Center, {0, 10}, {8, 30});
-    engine::Text* time = UiFactory::CreateTitle(timerBox->gameObject(), "05:00", 56, {170, 90});
-    time->rectTransform()->Place(Anchor::Right, {-14, 0}, {170, 90});
+    engine::Image* timerBox = UiFactory::CreateImage(bar->gameObject(), "Timer", Color{0, 0, 0, 0.28f}, {300, 110}, 55);
+    timerBox->rectTransform()->Place(Anchor::Right, {-40, -20}, {300, 110});
+    engine::Image* clock = UiFactory::CreateSprite(timerBox->gameObject(), "dc_clock", {76, 76});
+    clock->rectTransform()->Place(Anchor::Left, {18, 0}, {76, 76});
+    engine::Text* time = UiFactory::CreateTitle(timerBox->gameObject(), "05:00", 56, {180, 90});
+    time->rectTransform()->Place(Anchor::Right, {-14, 0}, {180, 90});
     time->gameObject()->name = "TimeText";
     auto* timer = timerBox->gameObject()->AddComponent<DCTimer>();
     timer->timeTmp = engine::HandleOf(time);
