@@ -59,6 +59,9 @@ int DCLevelManager::PlayableDay(int day, int year, int month, int today) {
 
 void DCLevelManager::LoadLevel() {
     const engine::DateTime now = GameManager::Ins()->Now();
+    // A month that began while the app was open starts before its first day is played.
+    gameData().StartDCMonthIfNew(now);
+    levelMonth = now.Year() * 12 + now.Month() - 1;
     day = PlayableDay(DataManager::Ins()->dailyChallengeDay, now.Year(), now.Month(), now.Day());
     AnalyticsManager::Ins()->daily_challenge_start(day);
     if (!levelWrapper) levelWrapper = LoadLevelWrapperFile(DailyLevelsPath(ContentRoot()).string());
@@ -250,7 +253,10 @@ void DCLevelManager::WinLevel() {
     const int duration = static_cast<int>(engine::Time::realtimeSinceStartup() - startLevelTime);
     const int* retries = data.retryByDay.Find(day);
     AnalyticsManager::Ins()->daily_challenge_complete(day, duration, retries ? *retries : 0, data.dcSeason);
-    if (std::find(data.dcCompletedDays.begin(), data.dcCompletedDays.end(), day) == data.dcCompletedDays.end())
+    // A day of a month that ended during the play is not counted in the new one.
+    data.StartDCMonthIfNew(GameManager::Ins()->Now());
+    if (data.dcMonth == levelMonth &&
+        std::find(data.dcCompletedDays.begin(), data.dcCompletedDays.end(), day) == data.dcCompletedDays.end())
         data.dcCompletedDays.push_back(day);
     UIManager::Ins()->EnableBlocker();
     ScheduleUtils::DelayTask(0.1f, [] {

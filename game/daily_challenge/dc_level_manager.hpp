@@ -46,6 +46,8 @@ public:
     CauseOfFailure causeOfFailure = CauseOfFailure::None;
     LevelInfo levelInfo;
     StageInfo stageInfo;
+    // The month of the day's date, as year * 12 + month - 1: a win counts in that month only.
+    int levelMonth = 0;
 
     bool IsNoMoreMovesAvailable() const;
     int ReviveCount() const { return reviveCount; }

@@ -473,5 +473,38 @@ TEST_F(DailyChallengeFlowTest, TheScreensAndPopupsOfTheMode) {
     ASSERT_TRUE(game.RunUntil([] { return Shown("Home"); }, 120 * 10));
 }
 
+TEST_F(DailyChallengeFlowTest, AMonthThatBeginsWhileTheAppRunsStartsTheCalendarsNewMonth) {
+    GameData record = Player();
+    const engine::DateTime lastEvening{2027, 1, 31, 23, 59, 52};
+    record.LastAppOpenTime(lastEvening);
+    record.dcCompletedDays = {3, 9, 30};
+    record.dcRewardCollectedIndex = 0;
+    record.dcSeason = 6;
+    record.retryByDay.Set(30, 2);
+    StoreText(data.path, record.ToJson());
+    harness::HarnessOptions o = Options(data.path);
+    o.localStart = lastEvening;
+    GameHarness game(o);
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] { return Shown("Home") && !UIManager::Ins()->IsBlocking(); }, 120 * 10));
+    EXPECT_EQ(DataManager::Ins()->gameData.dcCompletedDays.size(), 3u);
+    // Past midnight on the trusted clock, without a restart.
+    game.RunSeconds(12);
+    ASSERT_EQ(GameManager::Ins()->Now().Month(), 2);
+    ASSERT_TRUE(OpenCalendar(game));
+    game.RunFrames(2);
+    const GameData& d = DataManager::Ins()->gameData;
+    EXPECT_EQ(FindText(game, "MonthText"), "Feb 2027");
+    EXPECT_TRUE(d.dcCompletedDays.empty());
+    EXPECT_EQ(d.dcRewardCollectedIndex, -1);
+    EXPECT_EQ(d.dcSeason, 7);
+    EXPECT_EQ(d.retryByDay.Count(), 0u);
+    EXPECT_EQ(Calendar(game)->DayCellOf(3)->GetComponentInChildren<engine::Text>()->text, "3");
+    EXPECT_EQ(Calendar(game)->DayCellOf(29), nullptr) << "February 2027 has 28 days";
+    // Saved so: the next start does not begin February a second time.
+    ASSERT_TRUE(DataManager::Ins()->SaveData());
+    EXPECT_EQ(d.dcMonth, 2027 * 12 + 1);
+}
+
 }  // namespace
 }  // namespace glasspin

@@ -29,6 +29,7 @@ struct Flow {
         h.TheBoard().SetListener(manager);
         manager->OnUpdateCountdown.Add([this](int s) { announced.push_back(s); });
         manager->day = 12;
+        manager->levelMonth = 2027 * 12;  // the harness's January
         manager->floatCountdown = 300;
         manager->intCountdown = 300;
         manager->StartStage();
@@ -116,9 +117,9 @@ TEST(DCFlowTest, RetriesCountEveryLossAndAWonDayIsKeptOnce) {
     }
     EXPECT_EQ(f.Retries(), 2);
     EXPECT_EQ(f.manager->ReviveCount(), 2);
-    f.Data().dcCompletedDays = {12};
     f.manager->WinStage();
-    f.manager->WinStage();
+    EXPECT_EQ(f.Data().dcCompletedDays, std::vector<int>{12});
+    f.manager->WinLevel();  // the day won again
     EXPECT_EQ(f.Data().dcCompletedDays, std::vector<int>{12});
     EXPECT_EQ(f.manager->floatCountdown, -1.0f);
     // Once won, nothing can lose it any more.
