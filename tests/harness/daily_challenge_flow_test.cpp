@@ -11,16 +11,19 @@
 #include <vector>
 
 #include "app/autoplay.hpp"
+#include "engine/net/reachability.hpp"
 #include "engine/platform/ad_network.hpp"
 #include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_data.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/popup_id.hpp"
 #include "game/core/scene_loader.hpp"
+#include "game/core/services/ads_manager.hpp"
 #include "game/core/scene_transition.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/daily_challenge/board.hpp"
@@ -330,6 +333,19 @@ TEST_P(DailyBoosterAdTest, TheAutomaticMoveAndTheRandomSwapRunOnlyOnAGrantedAd) 
     EXPECT_EQ(Manager().IsNoMoreMovesAvailable(), !c.granted);
     // The hint hand stays until the board says a move is there again.
     EXPECT_TRUE(game.World().FindObjectOfType<ButtonRandomSwap>()->hand->ActiveSelf());
+    if (c.granted) {
+        // A loss ends the automatic moves; the revive does not bring them back.
+        Manager().floatCountdown = 0.05f;
+        ASSERT_TRUE(game.RunUntil([] { return UIManager::Ins()->IsPopupOpen(PopupId::LoseDC); }, 60));
+        EXPECT_LT(autoMove->countdown, 0.0f);
+        EXPECT_FALSE(Board::Ins()->IsAutoMove());
+        EXPECT_TRUE(autoMove->adIcon->ActiveSelf());
+        EXPECT_FALSE(game.World().FindObjectOfType<ButtonRandomSwap>()->hand->ActiveSelf()) << "hidden on the loss";
+        ASSERT_TRUE(game.TapObject("ButtonReviveCoin"));
+        game.RunSeconds(0.5);
+        EXPECT_FALSE(Board::Ins()->IsAutoMove());
+        EXPECT_TRUE(autoMove->adIcon->ActiveSelf());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, DailyBoosterAdTest, ::testing::ValuesIn(kAdCases));
@@ -450,6 +466,15 @@ TEST_F(DailyChallengeFlowTest, TheScreensAndPopupsOfTheMode) {
     ASSERT_TRUE(game.TapObject("ButtonTapToContinue"));
     ASSERT_TRUE(game.RunUntil([] { return Manager().Enabled(); }, 120));
     EXPECT_EQ(FindText(game, "DayText"), "Day\n12");
+    // The bottom bar stands on the banner, or on the screen's edge once ads are removed.
+    FormDC* form = FormDC::Ins();
+    EXPECT_EQ(form->bottomBarTransform->AnchoredPosition().y, AdsManager::Ins()->BannerHeight());
+    DataManager::Ins()->gameData.isRemoveAdsPurchased = true;
+    form->UpdatePositionWithBanner();
+    EXPECT_EQ(form->bottomBarTransform->AnchoredPosition().y, 0.0f);
+    EXPECT_EQ(form->bannerBackgroundTransform->Size().y, 0.0f);
+    DataManager::Ins()->gameData.isRemoveAdsPurchased = false;
+    form->UpdatePositionWithBanner();
     EXPECT_EQ(FindText(game, "TimeText"), "05:00");
     game.RunSeconds(1.3);  // the tutorial's closing, then a second of play
     EXPECT_EQ(FindText(game, "TimeText"), "04:59");
@@ -471,6 +496,29 @@ TEST_F(DailyChallengeFlowTest, TheScreensAndPopupsOfTheMode) {
     EXPECT_EQ(DataManager::Ins()->gameData.dcCompletedDays, (std::vector<int>{2, 5, 6, 12}));
     ASSERT_TRUE(game.TapObject("ButtonContinue"));
     ASSERT_TRUE(game.RunUntil([] { return Shown("Home"); }, 120 * 10));
+}
+
+TEST_F(DailyChallengeFlowTest, AMissedDayIsPlayedAfterAnAdAndNothingStartsOffline) {
+    StoreText(data.path, Player().ToJson());
+    GameHarness game(Options(data.path));
+    game.Boot();
+    ASSERT_TRUE(OpenCalendar(game));
+    ASSERT_TRUE(game.RunUntil([&] { return Calendar(game)->IsTrackDone(); }, 120 * 3));
+    engine::Reachability::SetOverride(false);
+    ASSERT_TRUE(game.TapObject("ButtonPlayDC"));
+    game.RunFrames(3);
+    EXPECT_TRUE(UIManager::Ins()->IsPopupOpen(PopupId::NoInternet));
+    EXPECT_TRUE(DataManager::Ins()->gameData.isDCFreeAvailable) << "the free play is kept";
+    ASSERT_TRUE(game.TapObject("ButtonOk"));
+    game.RunSeconds(0.5);
+    engine::Reachability::SetOverride(std::nullopt);
+    Calendar(game)->DayCellOf(4)->Click();
+    ASSERT_TRUE(game.TapObject("ButtonPlayAdDC"));
+    ASSERT_TRUE(game.RunUntil([] { return Shown("DailyChallenge"); }, 120 * 10));
+    EXPECT_EQ(DataManager::Ins()->dailyChallengeDay, 4);
+    EXPECT_EQ(Manager().day, 4);
+    EXPECT_EQ(FindText(game, "DayText"), "Day\n4");
+    EXPECT_TRUE(DataManager::Ins()->gameData.isDCFreeAvailable) << "a day by ad leaves today's free play";
 }
 
 TEST_F(DailyChallengeFlowTest, AMonthThatBeginsWhileTheAppRunsStartsTheCalendarsNewMonth) {
