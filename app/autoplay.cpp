@@ -27,6 +27,13 @@
 #include "game/core/scene_transition.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/screw/board_layers.hpp"
+#include "game/daily_challenge/board.hpp"
+#include "game/daily_challenge/bolt.hpp"
+#include "game/daily_challenge/dc_level_manager.hpp"
+#include "game/daily_challenge/layer.hpp"
+#include "game/daily_challenge/nut_base.hpp"
+#include "game/daily_challenge/popup_daily_challenge.hpp"
+#include "game/daily_challenge/rainbow_nut.hpp"
 #include "game/screw/board_refs.hpp"
 #include "game/screw/button_boosters.hpp"
 #include "game/screw/button_break_glass.hpp"
@@ -45,6 +52,7 @@
 #include "game/screw/screw.hpp"
 #include "game/screw/timer.hpp"
 #include "tools/level_checker/screw_board.hpp"
+#include "tools/daily_level_checker/daily_solver.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
 namespace glasspin {
@@ -404,6 +412,7 @@ AutoplayBot* AutoplayBot::Create(AutoplayMode mode) {
     AutoplayBot* bot = go->AddComponent<AutoplayBot>();
     bot->loseOnPurpose = mode.loseOnPurpose;
     bot->useBoosters = mode.useBoosters;
+    bot->playDaily = mode.playDaily;
     return bot;
 }
 
@@ -433,6 +442,8 @@ engine::Routine AutoplayBot::Run(AutoplayBot* self) {
             co_await PlayGame(self, scene);
         } else if (name == SceneName(SceneId::Home)) {
             co_await PlayHome(self, scene);
+        } else if (name == SceneName(SceneId::DailyChallenge)) {
+            co_await PlayDaily(self, scene);
         } else {
             co_await engine::Until([self, scene] { return self->sceneSerial != scene; });
         }
@@ -482,7 +493,7 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
         if (!SceneShown()) continue;
         // A reward show over the home (the level chest after a win) is claimed first.
         bool claimed = false;
-        for (const char* claim : {"GiftBoxClaim", "RewardClaim"}) {
+        for (const char* claim : {"GiftBoxClaim", "DCGiftBoxClaim", "RewardClaim"}) {
             engine::GameObject* show = engine::Engine::Current().Find(claim);
             const engine::Button* button = show ? show->GetComponent<engine::Button>() : nullptr;
             if (!button || !show->ActiveInHierarchy() || !button->IsInteractable()) continue;
@@ -502,11 +513,122 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
             co_await PressButton(self, scene, engine::HandleOf(FindNamed(more->gameObject(), "ButtonOneMore")));
             continue;
         }
+        if (self->playDaily && UIManager::Ins()->IsPopupOpen(PopupId::DailyChallenge)) {
+            co_await PlayCalendar(self, scene);
+            continue;
+        }
         if (AnyPopupOpen()) continue;
+        if (self->playDaily && DataManager::Ins()->gameData.isDCFreeAvailable)
+            if (engine::GameObject* entry = engine::Engine::Current().Find("ButtonDailyChallenge");
+                entry && entry->ActiveInHierarchy()) {
+                co_await PressButton(self, scene, engine::HandleOf(entry));
+                continue;
+            }
         engine::GameObject* play = engine::Engine::Current().Find("ButtonPlay");
         if (!play) continue;
         // Pressed again a moment later if the game did not start (no life left yet).
         co_await PressButton(self, scene, engine::HandleOf(play));
+    }
+}
+
+engine::Routine AutoplayBot::PlayCalendar(AutoplayBot* self, std::uint64_t scene) {
+    auto* calendar = engine::Engine::Current().FindObjectOfType<PopupDailyChallenge>();
+    if (!calendar) co_return;
+    if (!calendar->IsTrackDone()) co_return;
+    engine::GameObject* play = calendar->buttonPlay.Get();
+    if (DataManager::Ins()->gameData.isDCFreeAvailable && play && play->ActiveInHierarchy())
+        co_await PressButton(self, scene, engine::HandleOf(play));
+    else if (engine::GameObject* close = FindNamed(calendar->gameObject(), "ButtonCloseDC"))
+        co_await PressButton(self, scene, engine::HandleOf(close));
+}
+
+namespace {
+
+// The daily board at rest: no bolt turns or travels (a lifted one may hang), no rainbow nut
+// shrinks or grows, and the board takes taps.
+bool DailyAtRest(const Board& board) {
+    for (Bolt* b : engine::Engine::Current().FindObjectsOfType<Bolt>())
+        if (!b->IsFlying() && (b->IsMoving() || engine::Tween::IsTweening(&b->VisualTransform().gameObject()) ||
+                               engine::Tween::IsTweening(&b->ThreadTransform().gameObject())))
+            return false;
+    for (RainbowNut* r : board.RainbowNuts())
+        if (r->IsLocking() || engine::Tween::IsTweening(r->gameObject())) return false;
+    return board.InputHandlingOn() && !TapsTaken();
+}
+
+std::optional<engine::Vector2> NutPoint(const NutBase& nut) { return ScreenPointOf(nut.MyTransform().Position()); }
+
+}  // namespace
+
+engine::Routine AutoplayBot::PlayDaily(AutoplayBot* self, std::uint64_t scene) {
+    // A layer that has just become current takes its taps a moment later.
+    constexpr double kLayerSettleSeconds = 1.2;
+    int layerIndex = -1;
+    int quiet = 0;
+    bool counted = false;
+    while (self->sceneSerial == scene) {
+        co_await engine::NextFrame();
+        if (self->sceneSerial != scene) break;
+        if (AdCloseShown()) {
+            co_await CloseAd();
+            continue;
+        }
+        if (!SceneShown()) continue;
+        UIManager* ui = UIManager::Ins();
+        const struct {
+            PopupId id;
+            const char* button;
+        } exits[] = {{PopupId::WinDC, "ButtonContinue"}, {PopupId::LoseDC, "ButtonGiveUp"},
+                     {PopupId::DCTut, "ButtonTapToContinue"}, {PopupId::PauseDC, "ButtonResume"}};
+        bool pressed = false;
+        for (const auto& e : exits) {
+            if (!ui->IsPopupOpen(e.id)) continue;
+            if (e.id == PopupId::WinDC && !counted) {
+                counted = true;
+                ++self->dailyWon;
+                engine::Log::Info("Autoplay: daily challenge won");
+            }
+            if (PopupBase* popup = ui->GetPopup(e.id))
+                if (engine::GameObject* b = FindNamed(popup->gameObject(), e.button))
+                    co_await PressButton(self, scene, engine::HandleOf(b));
+            pressed = true;
+            break;
+        }
+        if (pressed || AnyPopupOpen()) continue;
+        auto* board = engine::Engine::Current().FindObjectOfType<Board>();
+        if (!board || !DCLevelManager::HasInstance() || !DCLevelManager::Ins()->Enabled()) continue;
+        Layer* layer = board->CurrentLayer();
+        if (!layer) continue;
+        if (layer->Index() != layerIndex) {
+            layerIndex = layer->Index();
+            co_await engine::Seconds(kLayerSettleSeconds);
+            continue;
+        }
+        quiet = DailyAtRest(*board) ? quiet + 1 : 0;
+        if (quiet < kQuietFrames) continue;
+        std::vector<daily_solver::Slot> slots;
+        for (const NutBase* n : layer->Nuts()) slots.push_back({n->Id(), n->GetBolt() ? n->GetBolt()->Id() : -1});
+        const auto solution = daily_solver::SolveLayer(slots);
+        if (!solution || solution->moves.empty()) {
+            co_await engine::Seconds(kUnsolvedWaitSeconds);
+            continue;
+        }
+        const daily_solver::LayerMove move = solution->moves.front();
+        NutBase* from = layer->Nuts()[static_cast<std::size_t>(move.from)];
+        NutBase* to = layer->Nuts()[static_cast<std::size_t>(move.to)];
+        const auto fromPoint = NutPoint(*from);
+        if (!fromPoint) continue;
+        engine::ScriptedInput::Tap(*fromPoint);
+        // Named, not a temporary of the wait: what it holds is released once.
+        const auto lifted = [layer = engine::HandleOf(layer), from, self, scene] {
+            Layer* l = layer.Get();
+            return self->sceneSerial != scene || !l || l->ActiveNut() == from;
+        };
+        co_await engine::Until(lifted);
+        if (self->sceneSerial != scene || board->CurrentLayer() != layer) continue;
+        if (const auto toPoint = NutPoint(*to)) engine::ScriptedInput::Tap(*toPoint);
+        quiet = 0;
+        co_await engine::Frames(4);
     }
 }
 

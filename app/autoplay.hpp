@@ -15,6 +15,11 @@
 // double box while a second box can come, and the freeze when the time left looks short for the
 // taps still planned.
 //
+// With `playDaily` (--autoplay-daily) it also plays the daily challenge once a day: while today's
+// free play is left, the home's daily-challenge entry opens the calendar, today is played with
+// the daily checker's layer solver (one lift and one put per move), the win popup leads home, and
+// the screw levels go on from there.
+//
 //     engine::Engine e;
 //     ...
 //     glasspin::AutoplayBot::Create();
@@ -30,6 +35,7 @@ namespace glasspin {
 struct AutoplayMode {
     bool loseOnPurpose = false;
     bool useBoosters = false;
+    bool playDaily = false;
 };
 
 class AutoplayBot : public engine::Component {
@@ -45,6 +51,8 @@ public:
     // Boosters the bot has used, of all five kinds together.
     int BoostersUsed() const { return boostersUsed; }
     bool UsesBoosters() const { return useBoosters; }
+    // Daily challenges the bot has seen won.
+    int DailyWon() const { return dailyWon; }
 
 protected:
     void Awake() override;
@@ -55,6 +63,9 @@ private:
     static engine::Routine Run(AutoplayBot* self);
     static engine::Routine PlayGame(AutoplayBot* self, std::uint64_t scene);
     static engine::Routine PlayHome(AutoplayBot* self, std::uint64_t scene);
+    static engine::Routine PlayDaily(AutoplayBot* self, std::uint64_t scene);
+    // The calendar when it is open: claims its show, plays today while free, else closes it.
+    static engine::Routine PlayCalendar(AutoplayBot* self, std::uint64_t scene);
     // Waits until the button stands still on screen and takes taps, then taps its centre and
     // gives its action a moment before the caller looks again.
     static engine::Routine PressButton(AutoplayBot* self, std::uint64_t scene,
@@ -73,6 +84,8 @@ private:
     bool saidNoLives = false;
     int boostersUsed = 0;
     bool useBoosters = false;
+    int dailyWon = 0;
+    bool playDaily = false;
 };
 
 }  // namespace glasspin

@@ -190,6 +190,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay-boosters", o.autoplayBoosters,
                  "With --autoplay: the bot also uses the boosters it holds where they help")
         ->needs(autoplay);
+    cli.add_flag("--autoplay-daily", o.autoplayDaily,
+                 "Like --autoplay, and the bot also plays today's daily challenge from the calendar");
     cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
     cli.add_option("--ads", o.ads, "Simulated ads: on, off or nofill")
         ->check(CLI::IsMember({"on", "off", "nofill"}));
@@ -243,7 +245,10 @@ int main(int argc, char** argv) {
         e.LoadScene("Load");
         glasspin::ApplySettings(setup);
         // Made before the first frame, so the window and the headless loop both get it.
-        if (o.autoplay || o.autoplayLose) glasspin::AutoplayBot::Create({.loseOnPurpose = o.autoplayLose, .useBoosters = o.autoplayBoosters});
+        if (o.autoplay || o.autoplayLose || o.autoplayDaily)
+            glasspin::AutoplayBot::Create({.loseOnPurpose = o.autoplayLose,
+                                           .useBoosters = o.autoplayBoosters,
+                                           .playDaily = o.autoplayDaily});
         rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
     }
     glasspin::DisconnectServices();

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "game/core/app_shell.hpp"
+#include "game/daily_challenge/dc_scene.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/home/home_scene.hpp"
 #include "game/screw/game_scene.hpp"
@@ -13,6 +14,7 @@ void RegisterAllScenes(engine::Engine& engine) {
     RegisterBattlePassManager();
     RegisterHomeScene(engine);
     RegisterGameScene(engine);
+    RegisterDailyChallengeScene(engine);
 }
 
 }  // namespace glasspin

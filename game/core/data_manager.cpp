@@ -104,15 +104,11 @@ void DataManager::ApplyStartOfRun() {
         data.db2ClaimFreeCount = 0;
         data.db2ClaimAdIndex = 0;
         data.Db2NextFreeRewardTime(now);
-        // The same month of another year is a new month too.
-        if (lastOpen.Year() != now.Year() || lastOpen.Month() != now.Month()) {
-            data.dcSeason = GameData::AddCount(data.dcSeason, 1);
-            data.dcRewardCollectedIndex = -1;
-            data.dcCompletedDays.clear();
-            data.retryByDay.Clear();
-        }
         data.daysPlayedAmount = GameData::AddCount(data.daysPlayedAmount, 1);
     }
+    // The same month of another year is a new month too; a month the daily challenge already
+    // started while the last run was open is not started again.
+    data.StartDCMonthIfNew(now);
     data.LastAppOpenTime(now);
 
     AnalyticsManager& analytics = Analytics();

@@ -10,6 +10,24 @@ int GameData::AddCount(int count, std::int64_t amount) {
     return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(count) + amount, 0, MaxCount));
 }
 
+bool GameData::StartDCMonthIfNew(engine::DateTime now) {
+    const int current = now.Year() * 12 + now.Month() - 1;
+    int kept = dcMonth;
+    if (kept <= 0) {
+        const engine::DateTime last = LastAppOpenTime();
+        kept = last.Year() * 12 + last.Month() - 1;
+    }
+    const bool later = current > kept;
+    if (later) {
+        dcSeason = AddCount(dcSeason, 1);
+        dcRewardCollectedIndex = -1;
+        dcCompletedDays.clear();
+        retryByDay.Clear();
+    }
+    dcMonth = std::max(kept, current);
+    return later;
+}
+
 std::vector<std::string> GameData::BringCountsIntoRange() {
     std::vector<std::string> changed;
     const auto limit = [&changed](const char* name, int& field, int lowest) {

@@ -125,6 +125,14 @@ struct GameData {
     // the rest here; a credited reward leaves the list in the same frame.
     int levelChestPaidLevel = -1;
     std::vector<LCRewardConfig> levelChestOwed;
+    // The daily challenge's month: the one its bookkeeping (completed days, retries, the
+    // track's collected index) belongs to, as year * 12 + month - 1; 0 until first set (then the
+    // month of the last start). And the track set being paid: marked before any of it is
+    // credited, the rewards still to be credited kept here, so a kill during its show neither
+    // loses nor repeats them.
+    int dcMonth = 0;
+    int dcRewardOwedSet = -1;
+    std::vector<DCRewardConfig> dcRewardOwed;
 
     // Date accessors: reading parses the saved text (an empty or unreadable one reads as
     // 2024-03-19 and is repaired to that date's text); writing stores the date's saved text.
@@ -142,6 +150,11 @@ struct GameData {
     void WSLResetTime(engine::DateTime value) { wslResetTime = DateTimeUtils::DateTimeToString(value); }
     engine::DateTime SCResetTime() { return DateTimeUtils::StringToDateTime(scResetTime); }
     void SCResetTime(engine::DateTime value) { scResetTime = DateTimeUtils::DateTimeToString(value); }
+
+    // Starts the daily challenge's new month when `now` lies in a later month (of any year) than
+    // the one its bookkeeping belongs to: the season counter rises, the completed days, retries
+    // and collected index start afresh. A clock that went back changes nothing. True when it did.
+    bool StartDCMonthIfNew(engine::DateTime now);
 
     // The JSON text of the record, as stored under "GameData".
     std::string ToJson() const;
@@ -220,6 +233,9 @@ struct GameData {
         v("scResetTime", scResetTime);
         v("levelChestPaidLevel", levelChestPaidLevel);
         v("levelChestOwed", levelChestOwed);
+        v("dcMonth", dcMonth);
+        v("dcRewardOwedSet", dcRewardOwedSet);
+        v("dcRewardOwed", dcRewardOwed);
     }
 };
 

@@ -229,6 +229,8 @@ std::string ValidateLevelWrapper(const LevelWrapper& wrapper) {
         const LevelInfo& level = wrapper.levels[l];
         const std::string lw = At("levels", l);
         if (level.stages.empty()) return lw + ".stages: at least one stage is needed";
+        // The play flow runs one stage per level: a second one could never be started.
+        if (level.stages.size() > 1) return lw + ".stages: a level has exactly one stage";
         for (std::size_t s = 0; s < level.stages.size(); ++s) {
             const StageInfo& stage = level.stages[s];
             const std::string sw = At(lw + ".stages", s);

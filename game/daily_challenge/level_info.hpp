@@ -5,7 +5,7 @@
 // The file is one LevelWrapper:
 // { "levels": [                                   // at least one; the day picks levels[dayOfYear % count]
 //     { "stages": [                               // at least one, played from index 0 up
-//         { "duration": 300,                      // optional, whole seconds of the stage countdown
+//         { "duration": 300,                      // exactly one stage; optional, whole seconds of the stage countdown
 //           "layers": [                           // at least one; index 0 is the bottom layer, solved last
 //             { "colors": [[r, g, b, a], ...],    // the palette, floats 0..1 (alpha optional, 1)
 //               "nuts":   [id, ...],              // palette index of the nut at each position, -2 for none
