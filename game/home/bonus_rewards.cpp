@@ -7,6 +7,8 @@
 #include "game/core/data_manager.hpp"
 #include "game/core/game_data.hpp"
 #include "game/core/life_manager.hpp"
+#include "game/core/ui_manager.hpp"
+#include "game/home/form_home.hpp"
 #include "game/home/reward_cinematic.hpp"
 
 namespace glasspin::BonusRewards {
@@ -79,6 +81,12 @@ void Present(RewardCinematic* show, std::string_view placement, LCRewardType typ
         }
     }
     show->ArrangeCircle();
+}
+
+RewardCinematic* HomeShow() {
+    if (!UIManager::HasInstance()) return nullptr;
+    FormHome* form = UIManager::Ins()->Form<FormHome>();
+    return form ? form->RewardCinematic() : nullptr;
 }
 
 int PayLeftovers() {

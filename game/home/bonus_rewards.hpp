@@ -26,6 +26,8 @@ void CreditNow(std::string_view placement, LCRewardType type, int amount);
 // Hands the owed reward to the show, which credits it (and clears it from the owed list) as it
 // arrives. Without a show it is credited at once. An unknown type adds nothing.
 void Present(RewardCinematic* show, std::string_view placement, LCRewardType type, int amount);
+// The home screen's reward show, or none outside the home scene.
+RewardCinematic* HomeShow();
 // Credits, at once, what a killed run left owed; returns how many rewards that was.
 int PayLeftovers();
 

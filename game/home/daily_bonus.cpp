@@ -328,7 +328,7 @@ PopupDailyBonus2* PopupDailyBonus2::Build(engine::GameObject* parent) {
 void PopupDailyBonus2::Open(const std::any& args) {
     PopupBase::Open(args);
     if (const auto* show = std::any_cast<engine::Handle<RewardCinematic>>(&args); show && *show) rewardCinematic = *show;
-    else if (FormHome::HasInstance()) rewardCinematic = FormHome::Ins()->rewardCinematic;
+    else rewardCinematic = engine::HandleOf(BonusRewards::HomeShow());
     const std::string refusal = RefusalOf(gameConfig().dbConfig);
     if (!refusal.empty()) {
         engine::Log::Error("Daily bonus refused: " + refusal);
@@ -449,8 +449,7 @@ void ButtonDailyBonus::OnClick() {
 }
 
 void ButtonDailyBonus::OpenDailyBonus() {
-    engine::Handle<RewardCinematic> show;
-    if (FormHome::HasInstance()) show = FormHome::Ins()->rewardCinematic;
+    const engine::Handle<RewardCinematic> show = engine::HandleOf(BonusRewards::HomeShow());
     auto* popup = UIManager::Ins()->OpenPopup<PopupDailyBonus2>(PopupId::DailyBonus2, std::any(show));
     if (popup && popup->IsOpen())
         popup->OnClose.Add([self = engine::HandleOf(this)] {

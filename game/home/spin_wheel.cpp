@@ -285,7 +285,8 @@ void PopupSpin::UpdateMode() {
 
 void PopupSpin::Open(const std::any& args) {
     PopupBase::Open(args);
-    if (FormHome::HasInstance()) rewardCinematic = FormHome::Ins()->rewardCinematic;
+    // Taken from the home form when the popup opens.
+    rewardCinematic = engine::HandleOf(BonusRewards::HomeShow());
     // Offered only where an ad is offered: the bonus spin needs none.
     if (gameData().isAdSpinAvailable) AnalyticsManager::Ins()->ads_reward_offer(kSpinPlacement, kSpinAdButton);
     UpdateMode();
