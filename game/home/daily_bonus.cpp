@@ -282,7 +282,8 @@ PopupDailyBonus2* PopupDailyBonus2::Build(engine::GameObject* parent) {
         slot->rectTransform()->Place(Anchor::Top, {x, y}, kSlot);
         auto* ad = slot->gameObject()->AddComponent<DailyBonus2AdReward>();
         ad->slotIndex = k;
-        engine::Image* frame = UiFactory::CreateImage(slot->gameObject(), "Indicator", Color{0, 0, 0, 0}, kSlot + engine::Vector2{16, 16}, 36);
+        engine::Image* frame = UiFactory::CreateImage(slot->gameObject(), "Indicator", Palette::WithAlpha(Palette::Header, 0.12f),
+                                                     kSlot + engine::Vector2{12, 12}, 36);
         frame->outlineWidth = 8;
         frame->outlineColor = Palette::Header;
         frame->raycastTarget = false;
@@ -292,10 +293,10 @@ PopupDailyBonus2* PopupDailyBonus2::Build(engine::GameObject* parent) {
         badge->rectTransform()->Place(Anchor::TopLeft, {18, -18}, {64, 64});
         UiFactory::CreateTitle(badge->gameObject(), std::to_string(k + 1), 40, {64, 56});
         engine::Image* icon = UiFactory::CreateSprite(slot->gameObject(), "coin", {120, 120});
-        icon->rectTransform()->Place(Anchor::Top, {0, -28}, {120, 120});
+        icon->rectTransform()->Place(Anchor::Top, {0, -22}, {110, 110});
         icon->raycastTarget = false;
-        engine::Text* amount = UiFactory::CreateText(slot->gameObject(), "", 60, engine::UiColors::Ink, {340, 76});
-        amount->rectTransform()->Place(Anchor::Top, {0, -150}, {340, 76});
+        engine::Text* amount = UiFactory::CreateText(slot->gameObject(), "", 58, engine::UiColors::Ink, {340, 70});
+        amount->rectTransform()->Place(Anchor::Top, {0, -132}, {340, 70});
         amount->autoFit = true;
         ad->icon = engine::HandleOf(icon);
         ad->amountText = engine::HandleOf(amount);
