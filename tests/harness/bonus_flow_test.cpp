@@ -290,6 +290,22 @@ TEST_F(BonusFlowTest, AdSlotsGoStrictlyInOrderAndAFailedOrLateAdChangesNothing) 
     for (int k = 0; k < 4; ++k) EXPECT_FALSE(slot(k)->IsClaimable());
 }
 
+TEST_F(BonusFlowTest, AWatchedAdClaimsItsSlotThroughTheRealAdCourse) {
+    StoreText(data.path, Player(true).ToJson());
+    auto game = BootHome(data.path, "on");
+    ASSERT_TRUE(Tap(*game, "ButtonDailyBonus"));
+    game->RunSeconds(0.5);
+    // The first rewarded ad is loaded by now; the overlay counts down, rewards, then closes.
+    ASSERT_TRUE(Tap(*game, "AdClaim0"));
+    ASSERT_TRUE(ClaimShow(*game));
+    EXPECT_EQ(D().coinAmount, kCoins + 150);
+    EXPECT_EQ(D().db2ClaimAdIndex, 1);
+    EXPECT_EQ(Events("ads_reward_complete"), 1);
+    auto* popup = Popup<glasspin::PopupDailyBonus2>(PopupId::DailyBonus2);
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_TRUE(popup->adRewards[1]->IsClaimable());
+}
+
 TEST(DailyBonusConfigTest, RewardTablesShorterThanTheSlotsAreRefused) {
     glasspin::DailyBonus2Config config;
     EXPECT_EQ(glasspin::PopupDailyBonus2::RefusalOf(config), "");
