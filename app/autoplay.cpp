@@ -34,6 +34,9 @@
 #include "game/daily_challenge/nut_base.hpp"
 #include "game/daily_challenge/popup_daily_challenge.hpp"
 #include "game/daily_challenge/rainbow_nut.hpp"
+#include "game/home/card_pick.hpp"
+#include "game/home/daily_bonus.hpp"
+#include "game/home/spin_wheel.hpp"
 #include "game/screw/board_refs.hpp"
 #include "game/screw/button_boosters.hpp"
 #include "game/screw/button_break_glass.hpp"
@@ -88,6 +91,59 @@ bool SceneShown() {
 }
 
 bool AnyPopupOpen() { return UIManager::HasInstance() && UIManager::Ins()->PopupOpenCount() > 0; }
+
+engine::GameObject* ActiveNamed(const std::string& name) {
+    engine::GameObject* go = engine::Engine::Current().Find(name);
+    return go && go->ActiveInHierarchy() ? go : nullptr;
+}
+
+// What a player taps next in an open bonus popup of the home (the card pick, the daily bonus,
+// the spin wheel): every claim it offers, then its close. None while one of them is busy, or
+// when none is open. `tries` counts ad claims pressed since the last one that went through:
+// after a few the popup is closed, as a player would once no ad comes.
+engine::GameObject* NextBonusTap(AutoplayBot::BonusTries& tries) {
+    if (!UIManager::HasInstance() || !DataManager::HasInstance()) return nullptr;
+    UIManager* ui = UIManager::Ins();
+    int& adTries = tries.adPresses;
+    // Any claim that went through starts the count again.
+    const GameData& data = DataManager::Ins()->gameData;
+    const int progress = data.db2ClaimAdIndex * 4 + (data.isAdSpinAvailable ? 2 : 0) + (data.isIAPSpinAvailable ? 1 : 0);
+    if (progress != tries.lastProgress) {
+        tries.lastProgress = progress;
+        adTries = 0;
+    }
+    if (ui->IsPopupOpen(PopupId::DailyBonus)) {
+        auto* pick = dynamic_cast<PopupDailyBonus*>(ui->GetPopup(PopupId::DailyBonus));
+        if (!pick || pick->IsCollecting()) return nullptr;
+        for (const auto& item : pick->items)
+            if (item && !item->isClicked) return item->gameObject();
+        return nullptr;
+    }
+    if (ui->IsPopupOpen(PopupId::DailyBonus2)) {
+        auto* bonus = dynamic_cast<PopupDailyBonus2*>(ui->GetPopup(PopupId::DailyBonus2));
+        if (!bonus || bonus->IsClaiming()) return nullptr;
+        if (engine::GameObject* free = ActiveNamed("FreeClaim")) return free;
+        for (int k = 0; k < PopupDailyBonus2::kAdSlots && adTries < 3; ++k)
+            if (engine::GameObject* ad = ActiveNamed("AdClaim" + std::to_string(k))) {
+                ++adTries;
+                return ad;
+            }
+        return ActiveNamed("DailyBonusClose");
+    }
+    if (ui->IsPopupOpen(PopupId::Spin)) {
+        auto* spin = dynamic_cast<PopupSpin*>(ui->GetPopup(PopupId::Spin));
+        if (!spin || spin->IsSpinning()) return nullptr;
+        if (adTries < 3)
+            if (engine::GameObject* ad = ActiveNamed("ButtonSpinAd")) {
+                ++adTries;
+                return ad;
+            }
+        if (engine::GameObject* again = ActiveNamed("ButtonSpinAgain")) return again;
+        return ActiveNamed("SpinClose");
+    }
+    adTries = 0;
+    return nullptr;
+}
 
 // Something takes every tap: the popup service's blocker or a full-screen ad.
 bool TapsTaken() { return (UIManager::HasInstance() && UIManager::Ins()->IsBlocking()) || engine::Input::IsCaptured(); }
@@ -457,7 +513,8 @@ engine::Routine AutoplayBot::PressButton(AutoplayBot* self, std::uint64_t scene,
     while (self->sceneSerial == scene) {
         engine::GameObject* go = button.Get();
         const engine::RectTransform* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
-        if (!rect) co_return;
+        // Gone, or hidden meanwhile (a reward show that ended): the caller looks again.
+        if (!rect || !go->ActiveInHierarchy()) co_return;
         const engine::Button* widget = go->GetComponent<engine::Button>();
         const bool takesTaps = go->ActiveInHierarchy() && (!widget || widget->IsInteractable()) && !TapsTaken();
         const engine::Rect now = rect->ScreenRect();
@@ -511,6 +568,10 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
             }
             PopupBase* more = UIManager::Ins()->GetPopup(PopupId::MoreLife);
             co_await PressButton(self, scene, engine::HandleOf(FindNamed(more->gameObject(), "ButtonOneMore")));
+            continue;
+        }
+        if (engine::GameObject* bonus = NextBonusTap(self->bonusTries)) {
+            co_await PressButton(self, scene, engine::HandleOf(bonus));
             continue;
         }
         if (self->playDaily && UIManager::Ins()->IsPopupOpen(PopupId::DailyChallenge)) {

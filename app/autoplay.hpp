@@ -51,6 +51,13 @@ public:
     // Boosters the bot has used, of all five kinds together.
     int BoostersUsed() const { return boostersUsed; }
     bool UsesBoosters() const { return useBoosters; }
+    // Presses of a home bonus's ad claim since the last claim that went through (the bot gives up
+    // on it after a few), and where the claims stood then.
+    struct BonusTries {
+        int adPresses = 0;
+        int lastProgress = -1;
+    };
+
     // Daily challenges the bot has seen won.
     int DailyWon() const { return dailyWon; }
 
@@ -86,6 +93,7 @@ private:
     bool useBoosters = false;
     int dailyWon = 0;
     bool playDaily = false;
+    BonusTries bonusTries;
 };
 
 }  // namespace glasspin

@@ -64,6 +64,7 @@ std::vector<std::string> GameData::BringCountsIntoRange() {
     limit("scRewardIndex", scRewardIndex, 0);
     limit("scScrewCollecting", scScrewCollecting, 0);
     limit("scScrewCollected", scScrewCollected, 0);
+    limit("cardPickDay", cardPickDay, 0);
     return changed;
 }
 

@@ -38,6 +38,23 @@ struct OpponentClimbData {
     }
 };
 
+// One reward taken and not yet credited: where it comes from (the analytics place of its
+// credit), its kind and its amount (Life: seconds of unlimited lives).
+struct BonusRewardOwed {
+    std::string placement;
+    LCRewardType type = LCRewardType::None;
+    int amount = 0;
+
+    bool operator==(const BonusRewardOwed&) const = default;
+
+    template <class V>
+    void Fields(V& v) {
+        v("placement", placement);
+        v("type", type);
+        v("amount", amount);
+    }
+};
+
 struct GameData {
     // The saved text of the fallback date, the value of every date field of a new record.
     static std::string OriginalTimeText() { return DateTimeUtils::DateTimeToString(DateTimeUtils::OriginalTime()); }
@@ -133,6 +150,12 @@ struct GameData {
     int dcMonth = 0;
     int dcRewardOwedSet = -1;
     std::vector<DCRewardConfig> dcRewardOwed;
+    // Rewards of the daily bonus, the spin wheel and the card pick that were taken (saved as
+    // taken before their show credits them) and are not credited yet: each leaves the list in
+    // the frame of its credit, so a run killed during the show finds here what it still owes.
+    std::vector<BonusRewardOwed> bonusRewardsOwed;
+    // The day (daysPlayedAmount) whose card pick has been taken; 0 for never.
+    int cardPickDay = 0;
 
     // Date accessors: reading parses the saved text (an empty or unreadable one reads as
     // 2024-03-19 and is repaired to that date's text); writing stores the date's saved text.
@@ -236,6 +259,8 @@ struct GameData {
         v("dcMonth", dcMonth);
         v("dcRewardOwedSet", dcRewardOwedSet);
         v("dcRewardOwed", dcRewardOwed);
+        v("bonusRewardsOwed", bonusRewardsOwed);
+        v("cardPickDay", cardPickDay);
     }
 };
 

@@ -7,8 +7,13 @@
 //
 // The defaults: no screw-collection count, no streak to count or claim, the climb check only
 // lowers the input blocker that the start sequence raised for it, the pass widget has no points
-// to apply, and the daily-challenge, daily-bonus and spin entries stay hidden.
+// to apply, and the daily-challenge entry stays hidden. The daily bonus and the spin wheel are
+// the real entries.
 #include <memory>
+
+namespace engine {
+class GameObject;
+}
 
 namespace glasspin {
 
@@ -51,7 +56,14 @@ struct HomeEntryHook {
     virtual bool IsAvailable() { return false; }
     virtual bool HasNotification() { return false; }
     virtual void Open() {}
+    // Called at every home start with the entry's button once it is made (it may add its dot,
+    // hand and visibility to it), or with null when the entry is not shown.
+    virtual void Attach(engine::GameObject* /*button*/) {}
 };
+
+// The daily bonus and the spin wheel entries of the home page.
+std::shared_ptr<HomeEntryHook> MakeDailyBonusEntry();
+std::shared_ptr<HomeEntryHook> MakeSpinEntry();
 
 // What Play does without a life: the more-lives popup once its mode provides it, a short notice
 // until then.
@@ -66,8 +78,8 @@ struct HomeHooks {
     std::shared_ptr<ClimbHook> climb = std::make_shared<ClimbHook>();
     std::shared_ptr<BattlePassHook> battlePass = std::make_shared<BattlePassHook>();
     std::shared_ptr<HomeEntryHook> dailyChallenge = std::make_shared<HomeEntryHook>();
-    std::shared_ptr<HomeEntryHook> dailyBonus = std::make_shared<HomeEntryHook>();
-    std::shared_ptr<HomeEntryHook> spin = std::make_shared<HomeEntryHook>();
+    std::shared_ptr<HomeEntryHook> dailyBonus = MakeDailyBonusEntry();
+    std::shared_ptr<HomeEntryHook> spin = MakeSpinEntry();
     std::shared_ptr<OutOfLivesHook> outOfLives = std::make_shared<OutOfLivesHook>();
 
     // The hooks the home scene uses; lives for the whole run.

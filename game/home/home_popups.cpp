@@ -18,6 +18,7 @@
 #include "game/core/services/app_open_ad_manager.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/core/vibration_manager.hpp"
+#include "game/home/bonus_popups.hpp"
 #include "game/home/form_home.hpp"
 
 namespace glasspin {
@@ -307,6 +308,7 @@ void RegisterHomePopups() {
                              [](engine::GameObject* parent) -> PopupBase* { return PopupProfile::Build(parent); });
     PopupTemplates::Register(PopupTemplateName(PopupId::NoInternet),
                              [](engine::GameObject* parent) -> PopupBase* { return PopupNoInternet::Build(parent); });
+    RegisterBonusPopups();
 }
 
 }  // namespace glasspin

@@ -256,12 +256,16 @@ HomePage BuildHomePage(engine::GameObject* page) {
     } entries[] = {{"ButtonDailyBonus", "gift", "Bonus", Palette::ScrewPink, hooks.dailyBonus.get()},
                    {"ButtonSpin", "star", "Spin", Palette::ScrewPurple, hooks.spin.get()}};
     for (const auto& e : entries) {
-        if (!e.hook->IsAvailable()) continue;
+        if (!e.hook->IsAvailable()) {
+            e.hook->Attach(nullptr);
+            continue;
+        }
         engine::Button* b = RoundButton(page, e.name, e.sprite, e.caption, e.color, {40, y}, Anchor::BottomLeft);
         b->onClick.AddListener([hook = e.hook] {
             AudioManager::Ins()->PlaySound(SoundId::Click, 100);
             hook->Open();
         });
+        e.hook->Attach(b->gameObject());
         y -= 250;
     }
     return out;

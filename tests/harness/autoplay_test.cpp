@@ -15,6 +15,9 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/core/services/analytics_manager.hpp"
+#include "game/core/popup_id.hpp"
+#include "game/core/ui_manager.hpp"
+#include "game/home/daily_bonus.hpp"
 #include "tests/harness/game_harness.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -132,6 +135,45 @@ TEST(AutoplayTest, TheBotGoesThroughTheHomeAndItsChestBackIntoTheGame) {
     EXPECT_FALSE(d.isNewLevelAnimation);
     EXPECT_GE(d.coinAmount, 500 + 50);
     ASSERT_TRUE(watched);
+}
+
+// A bonus popup open at home is used as a player would before Play: the card pick, then every
+// claim of the daily bonus; with ads switched off each ad slot grants at once.
+TEST(AutoplayTest, TheBotClaimsAnOpenDailyBonusThenPlays) {
+    test_support::TempFolder data("glasspin_autoplay_bonus");
+    {
+        GameData record;
+        record.levelIndex = 30;
+        record.coinAmount = 100;
+        record.isFirstAppOpen = false;
+        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
+        ASSERT_TRUE(opened.store);
+        opened.store->SetString(DataManager::Key, record.ToJson());
+        ASSERT_TRUE(opened.store->Save());
+    }
+    GameHarness game({data.path, {2026, 1, 5, 10, 0, 0}, "off"});
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] { return HomeIdle() && !UIManager::Ins()->IsBlocking(); }, 120 * 30));
+    game.RunSeconds(1.5);
+    engine::GameObject* button = game.World().Find("ButtonDailyBonus");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<ButtonDailyBonus>()->OnClick();
+    AutoplayBot::Create();
+    const bool played = game.RunUntil([] { return InGameScene(); }, 120 * 120);
+    if (!played) {
+        UIManager* ui = UIManager::Ins();
+        ADD_FAILURE() << "pick " << ui->IsPopupOpen(PopupId::DailyBonus) << " bonus " << ui->IsPopupOpen(PopupId::DailyBonus2)
+                      << " free " << DataManager::Ins()->gameData.db2ClaimFreeCount << " ad "
+                      << DataManager::Ins()->gameData.db2ClaimAdIndex << " coins " << DataManager::Ins()->gameData.coinAmount
+                      << " blocking " << ui->IsBlocking() << " open " << ui->PopupOpenCount();
+    }
+    ASSERT_TRUE(played);
+    const GameData& d = DataManager::Ins()->gameData;
+    EXPECT_EQ(d.cardPickDay, d.daysPlayedAmount);
+    EXPECT_EQ(d.db2ClaimFreeCount, 1);
+    EXPECT_EQ(d.db2ClaimAdIndex, PopupDailyBonus2::kAdSlots);
+    EXPECT_EQ(d.coinAmount, 100 + 20 + 50 + 150 + 200 + 250);
+    EXPECT_TRUE(d.bonusRewardsOwed.empty());
 }
 
 }  // namespace
