@@ -69,9 +69,10 @@ engine::Routine IceTrap::BreakRoutine() {
     breakVfxPiece = index;
     breakVfxAge = 0;
     if (engine::GameObject* piece = ice_pieces[static_cast<std::size_t>(index)]) piece->SetActive(false);
-    ++index;
+    const bool last = ++index > 2;
     co_await engine::Seconds(kIceHideDelay);
-    if (index > 2) gameObject()->SetActive(false);
+    // Only the last piece's own wait ends the ice: the screw is free a full second after it.
+    if (last) gameObject()->SetActive(false);
 }
 
 void IceTrap::BreakAll() {
