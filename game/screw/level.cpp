@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween.hpp"
@@ -189,6 +190,24 @@ Lock* Level::FindLock(const Key* key) const {
     for (const auto& [k, l] : key_lock_pair)
         if (k.Refers(key)) return Live(l);
     return nullptr;
+}
+
+bool Level::TrapsAtRest() const {
+    if (!keyLockPaired && !key_list.empty()) return false;
+    for (const auto& h : ice_list)
+        if (const IceTrap* ice = Live(h); ice && ice->IsFinished() && ice->gameObject()->ActiveSelf()) return false;
+    for (const auto& h : door_list)
+        if (const DoorTrap* door = Live(h); door && door->animator &&
+            (door->animator->CurrentState() == "Open" || door->animator->CurrentState() == "Close"))
+            return false;
+    for (const auto& h : key_list)
+        if (const Key* key = Live(h); key && key->IsFlying() && !key->arrived && key->gameObject()->ActiveSelf())
+            return false;
+    for (const auto& [k, l] : key_lock_pair)
+        if (const Lock* lock = Live(l); lock && lock->IsUnlocking() && lock->gameObject()->ActiveSelf()) return false;
+    for (const Rope* rope : gameObject()->GetComponentsInChildren<Rope>())
+        if (rope->IsPulling()) return false;
+    return true;
 }
 
 std::vector<Screw*> Level::ScrewsOnPlates() const {

@@ -67,6 +67,9 @@ public:
     void SetupKeylock();
     bool IsKeyLockPaired() const { return keyLockPaired; }
     Lock* FindLock(const Key* key) const;
+    // No trap is on its way to a new state: no door swinging, no ice about to go, no key in
+    // flight or lock opening, no rope pulling, and the keys are paired.
+    bool TrapsAtRest() const;
 
     // Screws still on their plates, live ones only.
     std::vector<Screw*> ScrewsOnPlates() const;
