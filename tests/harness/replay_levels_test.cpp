@@ -64,6 +64,7 @@ bool SettleMoves(BoardHarness& board) {
         for (Screw* s : board.Screws()) still = still && !s->IsMoving();
         for (BoxScrew* b : board.Boxes()) still = still && !b->isFull && !engine::Tween::IsTweening(b->gameObject());
         if (BoxScrew* current = Live(board.Core().currentScrewBox)) still = still && current->IsCentered();
+        if (const Level* level = board.CurrentLevel()) still = still && level->TrapsAtRest();
         quiet = still ? quiet + 1 : 0;
         if (quiet >= kQuietFrames) return true;
         board.Step();
@@ -121,7 +122,8 @@ TEST_P(ReplayLevelsTest, TheSolversOrderWinsThroughRealTaps) {
     options.spareHoles = static_cast<int>(board.BoardHoles().size());
     const Solution solution = SolveLevel(*data, options);
     ASSERT_TRUE(solution.solved) << name;
-    ASSERT_EQ(static_cast<int>(solution.taps.size()), level->screwCount);
+    // A tap on a tied screw moves its partner too.
+    ASSERT_EQ(static_cast<int>(solution.taps.size()), level->screwCount - data->ropes);
 
     for (const std::string& id : solution.taps) {
         Screw* screw = board.ScrewAt(id);
@@ -134,7 +136,8 @@ TEST_P(ReplayLevelsTest, TheSolversOrderWinsThroughRealTaps) {
             }
             ASSERT_TRUE(board.TapScrew(id));
         }
-        ASSERT_FALSE(OnItsPlate(board.ScrewAt(id))) << name << ": " << id << " stayed blocked: " << CoverOf(board, id);
+        ASSERT_FALSE(OnItsPlate(board.ScrewAt(id))) << name << ": " << id << " stayed blocked: " << CoverOf(board, id)
+                                                    << (board.ScrewAt(id)->IsBlockedByTrap() ? " (held by a trap)" : "");
         ASSERT_TRUE(SettleMoves(board)) << name << " after " << id;
         ASSERT_NE(Reported(board), Kind::Lose) << name << " lost after " << id;
     }
