@@ -12,6 +12,7 @@
 #include "game/screw/level_data.hpp"
 #include "game/screw/popup_lose.hpp"
 #include "game/screw/popup_win.hpp"
+#include "game/screw/traps.hpp"
 #include "tests/harness/board_harness.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
@@ -106,6 +107,15 @@ std::string CoverOf(BoardHarness& board, const std::string& id) {
     return out;
 }
 
+// What holds a screw besides glass, for the failure message.
+std::string TrapOf(const Screw* screw) {
+    if (!screw || !screw->IsBlockedByTrap()) return "";
+    std::string out = std::string(" held by its trap ") + std::string(Name(screw->trapType));
+    if (screw->iceTrap && screw->trapType == TrapType::IceTrap)
+        out += " (" + std::to_string(screw->iceTrap->index) + " pieces broken)";
+    return out;
+}
+
 class ReplayLevelsTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ReplayLevelsTest, TheSolversOrderWinsThroughRealTaps) {
@@ -137,7 +147,7 @@ TEST_P(ReplayLevelsTest, TheSolversOrderWinsThroughRealTaps) {
             ASSERT_TRUE(board.TapScrew(id));
         }
         ASSERT_FALSE(OnItsPlate(board.ScrewAt(id))) << name << ": " << id << " stayed blocked: " << CoverOf(board, id)
-                                                    << (board.ScrewAt(id)->IsBlockedByTrap() ? " (held by a trap)" : "");
+                                                    << TrapOf(board.ScrewAt(id));
         ASSERT_TRUE(SettleMoves(board)) << name << " after " << id;
         ASSERT_NE(Reported(board), Kind::Lose) << name << " lost after " << id;
     }

@@ -208,10 +208,11 @@ public:
             }
             result.lost = result.lost || second.lost;
         }
-        // The trap step: ice, then doors, then bombs.
+        // The trap step: ice, then doors, then bombs. The step runs in the frame of the pull, so
+        // the plates the move let go of still stand where they stood: ice sees them as before.
         for (std::size_t k = 0; k < iceScrews_.size(); ++k) {
             const int i = iceScrews_[k];
-            if (!n.on.Has(i) || n.ice[k] >= kIcePieces || board_.IsBlocked(i, n.on)) continue;
+            if (!n.on.Has(i) || n.ice[k] >= kIcePieces || board_.IsBlocked(i, before.on)) continue;
             ++n.ice[k];
         }
         // Without doors the parity stays 0, so states that differ only by it are one.

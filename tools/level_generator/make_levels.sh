@@ -68,7 +68,7 @@ make_level main/level_044 1044 42 7 5 15 6 0 3 0.3 3 4 0.5 1 0 1 0 1
 make_level main/level_045 1045 42 7 5 15 6 1 2 0.3 4 4 0.7 1 1 0 1 0
 make_level main/level_046 1046 45 7 6 15 6 0 3 0.3 3 4 0.5 0 1 1 0 1
 make_level main/level_047 1047 45 7 6 16 6 0 3 0.3 3 4 0.5 1 0 0 1 1
-make_level main/level_048 1048 45 7 6 16 6 1 3 0.3 3 4 0.5 2 1 1 0 0
+make_level main/level_048 1148 45 7 6 16 6 1 3 0.3 3 4 0.5 2 1 1 0 0
 make_level main/level_049 1049 45 7 6 16 6 0 3 0.3 3 4 0.5 0 0 1 1 1
 make_level main/level_050 1050 45 7 6 16 6 1 2 0.3 4 4 0.7 1 1 1 1 0
 make_level main/level_051 1051 48 7 6 17 7 1 3 0.3 3 4 0.5 1 1 0 0 0
