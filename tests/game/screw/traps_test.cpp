@@ -140,6 +140,15 @@ TEST(Door, ARevivedOutOfMoveOpensTheFirstHeldDoor) {
     EXPECT_FALSE(board.ScrewAt("door")->IsBlockedByTrap());
 }
 
+TEST(Door, ARevivedOutOfMoveLeavesALockAndSaysItDidNotHelp) {
+    BoardHarness board(BoardOptions::Of(WithMovers({Trap("lock", -2, 0, TrapType::Lock, C::d), Trap("key", 2, 0, TrapType::Key, C::d)})));
+    ASSERT_TRUE(board.Settle());
+    board.Core().CheckOutOfMove();
+    ASSERT_EQ(board.Core().blockedByTrapScrew.size(), 1u);
+    EXPECT_FALSE(board.Core().KeepPlaying(LoseType::out_of_move, false));
+    EXPECT_TRUE(board.ScrewAt("lock")->IsBlockedByTrap());
+}
+
 // ---- chains ----
 
 struct ChainCase {
