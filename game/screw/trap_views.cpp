@@ -69,7 +69,9 @@ void KeyView::DrawWorld(engine::Renderer& renderer, const engine::Camera& camera
     // On its screw the key lies across the head's lower right; in flight it points to its lock.
     engine::Vector2 c = ToScreen(camera, p);
     if (!key->IsFlying()) c = {c.x + r * 0.7f, c.y + r * 0.7f};
-    board_art::DrawKey(renderer, c, r * 0.55f, key->IsFlying() ? UpDegrees(transform()) : 135.0f, key->color);
+    // In flight it is drawn larger, lifted toward the viewer on its way to the lock.
+    const float size = key->IsFlying() ? r * 0.9f : r * 0.55f;
+    board_art::DrawKey(renderer, c, size, key->IsFlying() ? UpDegrees(transform()) : 135.0f, key->color);
 }
 
 void LockView::DrawWorld(engine::Renderer& renderer, const engine::Camera& camera) {
