@@ -187,6 +187,8 @@ void Chain_Long::SpawnLinks(HoleOnGlass* start, HoleOnGlass* end, ChainGroup* gr
         rb->mass = kLinkMass;
         rb->drag = 2.0f;
         rb->angularDrag = 2.0f;
+        // Held at both ends the chain runs taut between its holes; it only falls once let go.
+        rb->SetUseGravity(false);
         link->AddComponent<engine::SphereCollider>()->radius = kLinkRadius;
         auto* hinge = link->AddComponent<engine::HingeJoint>();
         hinge->connectedBody = previous;
@@ -215,6 +217,10 @@ void Chain_Long::DetachFromJoint() {
         for (auto* h : link->GetComponents<engine::HingeJoint>()) engine::Object::Destroy(h);
         for (auto* p : link->GetComponents<engine::PointJoint>()) engine::Object::Destroy(p);
         if (auto* view = link->GetComponent<ChainLinkView>()) view->falling = true;
+        if (auto* rb = link->GetComponent<engine::Rigidbody>()) {
+            rb->SetUseGravity(true);
+            rb->WakeUp();
+        }
     }
     if (ChainGroup* group = Live(chainGroup)) {
         for (std::size_t i = 0; i < group->chain_Longs.size() && i < group->inside_chains.size(); ++i)
