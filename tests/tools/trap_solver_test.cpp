@@ -1,5 +1,7 @@
 // The solver's trap rules: doors by parity, ice by pieces, chain roots, locks behind their keys,
 // tied pairs moving together.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/tools/level_builder.hpp"
@@ -141,6 +143,60 @@ TEST(TrapSolver, ATiedPairMovesTogetherOnlyWhenBothAreFree) {
     const Solution solved = SolveLevel(held, Spare(5));
     ASSERT_TRUE(solved.solved);
 }
+
+struct TrapFaultCase {
+    const char* name;
+    LevelData (*make)();
+    const char* fault;
+};
+
+class TrapCheckTest : public ::testing::TestWithParam<TrapFaultCase> {};
+
+TEST_P(TrapCheckTest, TheCheckerNamesTheTrapInTheWay) {
+    const auto faults = CheckLevel(GetParam().make(), testing::FiveHoleBoard());
+    const bool found = std::any_of(faults.begin(), faults.end(),
+                                   [](const std::string& f) { return f.find(GetParam().fault) != std::string::npos; });
+    EXPECT_TRUE(found) << (faults.empty() ? "no fault" : faults[0]);
+}
+
+LevelData BoxOfTwo(LevelData level) {
+    LevelBuilder boxes;
+    level.boxes = boxes.Box(A, 2).level.boxes;
+    return level;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrapCheckTest,
+    ::testing::Values(
+        TrapFaultCase{"doors_both_shut",
+                      [] {
+                          LevelData l = BoxOfTwo(Row({{"d1", A}, {"d2", A}}));
+                          ScrewOf(l, "d1").trap = TrapType::DoorTrap;
+                          ScrewOf(l, "d2").trap = TrapType::DoorTrap;
+                          return l;
+                      },
+                      "doors are never open"},
+        TrapFaultCase{"ice_without_moves",
+                      [] {
+                          LevelData l = BoxOfTwo(Row({{"ice", A}, {"a2", A}}));
+                          ScrewOf(l, "ice").trap = TrapType::IceTrap;
+                          return l;
+                      },
+                      "ice cannot break in time"},
+        TrapFaultCase{"rope_never_free_together",
+                      [] {
+                          LevelData l = Row({{"t1", A}, {"a2", A}, {"a3", A}, {"t2", A}});
+                          LevelBuilder boxes;
+                          l.boxes = boxes.Box(A, 4).level.boxes;
+                          l.ropes = 1;
+                          ScrewOf(l, "t1").rope = 0;
+                          ScrewOf(l, "t2").rope = 0;
+                          ScrewOf(l, "t2").trap = TrapType::Chain;
+                          ScrewOf(l, "t2").chain = {"t1", "a2", "a3"};
+                          return l;
+                      },
+                      "both screws of a rope free"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace glasspin
