@@ -54,6 +54,7 @@
 #include "game/screw/popup_win.hpp"
 #include "game/screw/screw.hpp"
 #include "game/screw/timer.hpp"
+#include "game/screw/traps.hpp"
 #include "tools/level_checker/screw_board.hpp"
 #include "tools/daily_level_checker/daily_solver.hpp"
 #include "tools/level_checker/screw_solver.hpp"
@@ -207,6 +208,7 @@ std::optional<ScrewBoard> SolverBoardOf(const std::string& levelName) {
 // Nothing in motion and nothing about to change: the moment a player taps the next screw.
 bool BoardAtRest(const CoreManager& core, const Level& level) {
     if (core.IsBlockInput || core.isEndGame || core.IsTapRefused() || !core.IsAllScrewStable()) return false;
+    if (!level.TrapsAtRest()) return false;
     for (const engine::Handle<BoxScrew>& handle : level.list_boxes) {
         BoxScrew* box = Live(handle);
         if (!box) continue;
@@ -221,12 +223,23 @@ bool BoardAtRest(const CoreManager& core, const Level& level) {
 std::optional<SolverState> LiveState(const ScrewBoard& board, const Level& level, const CoreManager& core) {
     SolverState state;
     state.bombCounts.assign(static_cast<std::size_t>(board.ScrewCount()), 0);
+    state.iceBroken.assign(static_cast<std::size_t>(board.ScrewCount()), 0);
+    bool parityRead = false;
     for (const Screw* screw : level.ScrewsOnPlates()) {
         const int i = board.IndexOf(screw->startHoleId);
         if (i < 0) return std::nullopt;
         state.onPlate.Add(i);
-        if (board.Screws()[static_cast<std::size_t>(i)].bomb)
-            state.bombCounts[static_cast<std::size_t>(i)] = screw->stepCountExplode;
+        const ScrewBoard::Screw& model = board.Screws()[static_cast<std::size_t>(i)];
+        if (model.bomb) state.bombCounts[static_cast<std::size_t>(i)] = screw->stepCountExplode;
+        // Ice gone early (a revive) counts as broken through.
+        if (model.trap == TrapType::IceTrap && screw->iceTrap)
+            state.iceBroken[static_cast<std::size_t>(i)] =
+                screw->iceTrap->gameObject()->ActiveSelf() ? screw->iceTrap->index : 3;
+        if (model.trap == TrapType::DoorTrap && !parityRead)
+            if (const DoorTrap* door = Live(screw->doorTrap)) {
+                state.doorParity = door->IsOpening() != model.doorOpenFirst ? 1 : 0;
+                parityRead = true;
+            }
     }
     for (const engine::Handle<Hole>& handle : core.holes_on_board) {
         const Hole* hole = Live(handle);
@@ -244,8 +257,10 @@ std::optional<SolverState> LiveState(const ScrewBoard& board, const Level& level
 
 bool SameState(const SolverState& a, const SolverState& b) {
     if (!(a.onPlate == b.onPlate) || a.spare != b.spare || a.boxIndex != b.boxIndex || a.boxNormal != b.boxNormal ||
-        a.boxHeart != b.boxHeart || a.bombCounts.size() != b.bombCounts.size())
+        a.boxHeart != b.boxHeart || a.bombCounts.size() != b.bombCounts.size() || a.doorParity != b.doorParity)
         return false;
+    for (std::size_t i = 0; i < a.iceBroken.size() && i < b.iceBroken.size(); ++i)
+        if (a.onPlate.Has(static_cast<int>(i)) && std::min(a.iceBroken[i], 3) != std::min(b.iceBroken[i], 3)) return false;
     for (std::size_t i = 0; i < a.bombCounts.size(); ++i)
         if (a.onPlate.Has(static_cast<int>(i)) && a.bombCounts[i] != b.bombCounts[i]) return false;
     return true;

@@ -28,13 +28,15 @@ LCRewardContainer LevelChests() {
 }
 
 // Features in order with the level number that introduces each and the icon drawn for it.
-// Only what the shipped levels hold is announced: bombs first appear on level 12.
+// Each arrives alone in a gentle level of the main list, in the order the levels teach them;
+// the bomb on level 12, its first level.
 struct Feature {
     int level;
     const char* sprite;
 };
 constexpr Feature kFeatures[] = {
-    {12, "feature_bomb"},
+    {6, "feature_ice"}, {9, "feature_door"}, {12, "feature_bomb"},
+    {15, "feature_chain"}, {19, "feature_key_lock"}, {24, "feature_rope"},
 };
 
 std::vector<DCRewardSetConfig> DailyChallengeTrack() {

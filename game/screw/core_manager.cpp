@@ -22,6 +22,7 @@
 #include "game/screw/level.hpp"
 #include "game/screw/level_controller.hpp"
 #include "game/screw/screw.hpp"
+#include "game/screw/traps.hpp"
 
 namespace glasspin {
 namespace {
@@ -79,10 +80,13 @@ void CoreManager::HandleTap(engine::Vector2 screenPoint) {
     Screw* screw = hit.collider ? hit.collider->GetComponentInParent<Screw>() : nullptr;
     if (!screw || screw->IsFlashing()) return;
     if (!screw->IsBlocked()) {
-        // A tied screw moves with its partner through the rope, which takes the trap step itself;
-        // ropes come with the traps module.
-        screw->PullUp();
-        if (Level* level = CurrentLevel()) level->CountNextStep();
+        // A tied screw moves with its partner through the rope, which takes the trap step itself.
+        if (Rope* rope = screw->TiedRope()) {
+            rope->PullUpBoth(screw, false);
+        } else {
+            screw->PullUp();
+            if (Level* level = CurrentLevel()) level->CountNextStep();
+        }
         GameScreen::Current().SetDualBoxButtonEnabled(false);
         CancelInvoke("SetEnableDoubleBoxes");
         Invoke("SetEnableDoubleBoxes", 1.0f);
@@ -290,6 +294,11 @@ void CoreManager::MagnetBooster() {
     if (const Level* level = CurrentLevel()) {
         for (Screw* s : level->ScrewsOnPlates()) {
             if (s->screwColor != candidate->boxType || s->screwType != target->holeType || s->IsBlockedByTrap()) continue;
+            // Its partner goes too: one still held by a trap (ice, chain, lock) must stay put.
+            if (const Rope* rope = s->TiedRope()) {
+                const Screw* partner = rope->Partner(s);
+                if (rope->IsPulling() || (partner && partner->IsBlockedByTrap())) continue;
+            }
             if (s->IsBlockedByGlass()) {
                 pick = s;
                 break;
@@ -302,8 +311,12 @@ void CoreManager::MagnetBooster() {
         GameScreen::Current().ShowAlert("No pin can be pulled up!\nTarget pin is blocked by trap");
         return;
     }
-    pick->PullUp();
-    DataManager::Ins()->ChangeMagnetAmount(-1);
+    if (Rope* rope = pick->TiedRope()) {
+        rope->PullUpBoth(pick, true);
+    } else {
+        pick->PullUp();
+        DataManager::Ins()->ChangeMagnetAmount(-1);
+    }
     isMoved = true;
 }
 
@@ -330,8 +343,21 @@ bool CoreManager::KeepPlaying(LoseType loseType, bool force) {
             helped = OpenRevivePair();
             break;
         case LoseType::out_of_move:
-            // Frees the first trap-held screw (a door opens, ice goes); the traps module brings
-            // doors and ice, and until then no screw is held by a trap, so nothing is freed.
+            // Frees the first trap-held screw when a door or ice holds it; locks and chains stay.
+            for (const auto& h : blockedByTrapScrew) {
+                Screw* s = Live(h);
+                if (!s) continue;
+                if (s->trapType == TrapType::DoorTrap) {
+                    if (DoorTrap* door = Live(s->doorTrap)) {
+                        door->OnInitDoor(true);
+                        helped = true;
+                    }
+                } else if (s->trapType == TrapType::IceTrap && s->iceTrap && !s->iceTrap->IsFinished()) {
+                    s->iceTrap->BreakAll();
+                    helped = true;
+                }
+                break;
+            }
             break;
         case LoseType::out_of_time:
             GameScreen::Current().ReviveTimer();

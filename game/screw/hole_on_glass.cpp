@@ -2,7 +2,9 @@
 
 #include "engine/physics3d/physics.hpp"
 #include "game/screw/resources_controller.hpp"
+#include "game/screw/board_refs.hpp"
 #include "game/screw/screw.hpp"
+#include "game/screw/traps.hpp"
 
 namespace glasspin {
 
@@ -16,7 +18,14 @@ void HoleOnGlass::OnInit(Glass* glass) {
     std::vector<HoleOnGlass*> connected;
     for (const auto& h : holes_connected)
         if (HoleOnGlass* c = h.Get()) connected.push_back(c);
-    made->OnInit(this, screwColor, glass, holeType, trap, bombCountdown, isOpenFirst, connected);
+    Rope* tied = Live(rope);
+    if (tied) {
+        // The rope hangs at the depth of its holes.
+        engine::Vector3 p = tied->transform().Position();
+        p.z = transform().Position().z;
+        tied->transform().SetPosition(p);
+    }
+    made->OnInit(this, screwColor, glass, holeType, tied, trap, bombCountdown, isOpenFirst, connected);
 }
 
 bool HoleOnGlass::IsVisible() const {

@@ -8,7 +8,9 @@
 
 namespace glasspin {
 
+class Chain_Long;
 class Glass;
+class Rope;
 
 class HoleOnGlass : public Hole {
 public:
@@ -22,6 +24,10 @@ public:
     // For a chain root: the holes its chains run to.
     std::vector<engine::Handle<HoleOnGlass>> holes_connected;
     int glassLayer = 0;
+    // The rope this hole's screw shares with exactly one other plate hole, or none.
+    engine::Handle<Rope> rope;
+    // The chain that runs to this hole from a chain root, or none.
+    engine::Handle<Chain_Long> connectedChain;
 
     // Makes the hole's screw, when it starts with one.
     void OnInit(Glass* glass);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween.hpp"
@@ -11,6 +12,7 @@
 #include "game/screw/game_screen.hpp"
 #include "game/screw/resources_controller.hpp"
 #include "game/screw/screw.hpp"
+#include "game/screw/traps.hpp"
 
 namespace glasspin {
 namespace {
@@ -25,6 +27,10 @@ bool Settled(const engine::Handle<BoxScrew>& box) {
 
 }  // namespace
 
+void Level::Awake() {
+    RegisterInvoke("SetupKeylock", [this] { SetupKeylock(); });
+}
+
 void Level::OnInit() {
     const engine::Camera* camera = engine::Camera::Main();
     screenEdgePoint = camera ? camera->ScreenToWorldPoint({0, 0, 0}).x : -4.5f;
@@ -32,6 +38,9 @@ void Level::OnInit() {
     newHoleOpened_amount = 0;
     CoreManager::Ins()->IsBlockInput = false;
     SetUpBoxes();
+    ice_list.clear();
+    door_list.clear();
+    Invoke("SetupKeylock", 0.5f);
 }
 
 BoxScrew* Level::MakeBox(int queueIndex, engine::Vector3 position) {
@@ -129,7 +138,15 @@ bool Level::IsLastBox(const BoxScrew* box) const {
 }
 
 void Level::CountNextStep() {
-    // Ice breaks and doors toggle before bombs count; both come with the traps module.
+    // Ice breaks before doors toggle, doors before bombs count.
+    std::vector<IceTrap*> ice;
+    for (const auto& i : ice_list)
+        if (IceTrap* t = Live(i)) ice.push_back(t);
+    for (IceTrap* t : ice) t->Ice_Break();
+    std::vector<DoorTrap*> doors;
+    for (const auto& d : door_list)
+        if (DoorTrap* t = Live(d)) doors.push_back(t);
+    for (DoorTrap* t : doors) t->ChangeState();
     std::vector<Screw*> bombs;
     for (const auto& b : bomb_list)
         if (Screw* s = Live(b)) bombs.push_back(s);
@@ -144,6 +161,53 @@ bool Level::ResetCDForBomb() {
             any = true;
         }
     return any;
+}
+
+void Level::SetupKeylock() {
+    key_lock_pair.clear();
+    for (std::size_t i = 0; i < key_list.size(); ++i) {
+        Key* key = Live(key_list[i]);
+        if (!key) continue;
+        auto it = std::find_if(lock_list.begin(), lock_list.end(), [key](const engine::Handle<Lock>& l) {
+            const Lock* lock = Live(l);
+            return lock && lock->layer == key->layer;
+        });
+        if (it == lock_list.end()) {
+            engine::Log::Warning("Key " + std::to_string(i) + " has no lock on layer " + std::to_string(key->layer));
+            continue;
+        }
+        Lock* lock = Live(*it);
+        engine::Log::Info("Lock " + lock->gameObject()->name);
+        lock_list.erase(it);
+        key->SetPairId(static_cast<int>(i));
+        lock->SetPairId(static_cast<int>(i));
+        key_lock_pair.emplace_back(key_list[i], engine::HandleOf(lock));
+    }
+    keyLockPaired = true;
+}
+
+Lock* Level::FindLock(const Key* key) const {
+    for (const auto& [k, l] : key_lock_pair)
+        if (k.Refers(key)) return Live(l);
+    return nullptr;
+}
+
+bool Level::TrapsAtRest() const {
+    if (!keyLockPaired && !key_list.empty()) return false;
+    for (const auto& h : ice_list)
+        if (const IceTrap* ice = Live(h); ice && ice->IsFinished() && ice->gameObject()->ActiveSelf()) return false;
+    for (const auto& h : door_list)
+        if (const DoorTrap* door = Live(h); door && door->animator &&
+            (door->animator->CurrentState() == "Open" || door->animator->CurrentState() == "Close"))
+            return false;
+    for (const auto& h : key_list)
+        if (const Key* key = Live(h); key && key->IsFlying() && !key->arrived && key->gameObject()->ActiveSelf())
+            return false;
+    for (const auto& [k, l] : key_lock_pair)
+        if (const Lock* lock = Live(l); lock && lock->IsUnlocking() && lock->gameObject()->ActiveSelf()) return false;
+    for (const Rope* rope : gameObject()->GetComponentsInChildren<Rope>())
+        if (rope->IsPulling()) return false;
+    return true;
 }
 
 std::vector<Screw*> Level::ScrewsOnPlates() const {

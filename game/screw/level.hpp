@@ -12,6 +12,11 @@
 namespace glasspin {
 
 class BoxScrew;
+class ChainGroup;
+class DoorTrap;
+class IceTrap;
+class Key;
+class Lock;
 class Screw;
 
 class Level : public engine::Component {
@@ -22,9 +27,15 @@ public:
     // Extra holes opened by the extra-hole booster in this level.
     int newHoleOpened_amount = 0;
 
-    // Registries, in order of making. The ice, door, chain, key and lock registries come with
-    // the traps module.
+    // Registries, in order of making.
+    std::vector<engine::Handle<IceTrap>> ice_list;
+    std::vector<engine::Handle<DoorTrap>> door_list;
     std::vector<engine::Handle<Screw>> bomb_list;
+    std::vector<engine::Handle<ChainGroup>> chain_list;
+    std::vector<engine::Handle<Lock>> lock_list;
+    std::vector<engine::Handle<Key>> key_list;
+    // The pairing, made 0.5 s after the start.
+    std::vector<std::pair<engine::Handle<Key>, engine::Handle<Lock>>> key_lock_pair;
     // Screws still on their plates.
     std::vector<engine::Handle<Screw>> screw_list;
     int screwCount = 0;
@@ -52,11 +63,23 @@ public:
     // Every bomb still on the plates starts again from its count; false when there is none.
     bool ResetCDForBomb();
 
+    // Pairs each key with the first unpaired lock of its layer.
+    void SetupKeylock();
+    bool IsKeyLockPaired() const { return keyLockPaired; }
+    Lock* FindLock(const Key* key) const;
+    // No trap is on its way to a new state: no door swinging, no ice about to go, no key in
+    // flight or lock opening, no rope pulling, and the keys are paired.
+    bool TrapsAtRest() const;
+
     // Screws still on their plates, live ones only.
     std::vector<Screw*> ScrewsOnPlates() const;
     void RemoveFromRegistries(Screw* screw);
 
+protected:
+    void Awake() override;
+
 private:
+    bool keyLockPaired = false;
     engine::Routine AfterPair();
     BoxScrew* MakeBox(int queueIndex, engine::Vector3 position);
     static void Slide(BoxScrew* box, float x, float duration, bool centreOnArrival, bool secondOfPair);

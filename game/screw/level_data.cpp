@@ -310,6 +310,46 @@ std::vector<std::string> CountFaults(const LevelData& level) {
     return faults;
 }
 
+namespace {
+
+// Traps the level could never satisfy: a key without its lock (or a lock without its key) on a
+// layer, a chain root without the three connected screws that free it.
+std::string TrapFault(const LevelData& level) {
+    std::map<std::string, bool> holdsScrew;
+    for (const PlateData& plate : level.plates)
+        for (const PlateHoleData& hole : plate.holes) holdsScrew[hole.id] = hole.screw.has_value();
+    std::map<int, int> keys, locks;
+    std::map<std::string, std::string> chainedBy;
+    for (std::size_t p = 0; p < level.plates.size(); ++p)
+        for (std::size_t h = 0; h < level.plates[p].holes.size(); ++h) {
+            const PlateHoleData& hole = level.plates[p].holes[h];
+            if (!hole.screw) continue;
+            const ScrewData& screw = *hole.screw;
+            const std::string hw = At(At("plates", p) + ".holes", h) + ".screw";
+            const int layer = level.plates[p].layer;
+            if (screw.trap == TrapType::Key) ++keys[layer];
+            if (screw.trap == TrapType::Lock) ++locks[layer];
+            if (screw.trap != TrapType::Chain) continue;
+            if (screw.chain.size() != static_cast<std::size_t>(kChainDetaches))
+                return Describe(hw + ".chain", "a chain root needs exactly " + std::to_string(kChainDetaches) +
+                                                   " connected holes, not " + std::to_string(screw.chain.size()));
+            for (const std::string& target : screw.chain) {
+                if (!holdsScrew[target])
+                    return Describe(hw + ".chain", "the connected hole " + Quote(target) + " holds no screw");
+                if (auto [it, fresh] = chainedBy.emplace(target, hole.id); !fresh)
+                    return Describe(hw + ".chain", "the hole " + Quote(target) + " is already chained to " +
+                                                       Quote(it->second));
+            }
+        }
+    for (int layer = 0; layer <= 9; ++layer)
+        if (keys[layer] != locks[layer])
+            return "layer " + std::to_string(layer) + " has " + std::to_string(keys[layer]) + " keys and " +
+                   std::to_string(locks[layer]) + " locks (each key opens one lock of its layer)";
+    return {};
+}
+
+}  // namespace
+
 std::string ValidateLevel(const LevelData& level) {
     if (level.boxes.empty()) return "boxes: a level needs at least one box";
     if (level.boxes.size() > static_cast<std::size_t>(kMaxLevelBoxes))
@@ -402,17 +442,7 @@ std::string ValidateLevel(const LevelData& level) {
     // hole never leaves the spare holes.
     if (std::vector<std::string> faults = CountFaults(level); !faults.empty())
         return "screws and box holes differ: " + faults.front();
-    // The format already carries these, but the board cannot play them yet.
-    for (std::size_t p = 0; p < level.plates.size(); ++p)
-        for (std::size_t h = 0; h < level.plates[p].holes.size(); ++h) {
-            const auto& screw = level.plates[p].holes[h].screw;
-            if (!screw) continue;
-            const std::string hw = At(At("plates", p) + ".holes", h) + ".screw";
-            if (screw->trap != TrapType::None && screw->trap != TrapType::Bomb)
-                return Describe(hw, "the trap " + Quote(Name(screw->trap)) + " needs the traps module");
-            if (screw->rope >= 0) return Describe(hw, "ropes need the traps module");
-        }
-    return {};
+    return TrapFault(level);
 }
 
 namespace {

@@ -21,6 +21,13 @@
 //           "screw": {                              // absent: an empty hole
 //               "color": "a".."j", "trap": "None" | "IceTrap" | ..., "bombCountdown": 0,
 //               "isOpenFirst": false, "chain": ["p1h2", ...], "rope": -1
+//               // trap "DoorTrap": isOpenFirst is its state at the start; it toggles every move.
+//               // trap "Chain": chain names exactly three other holes that start with a screw;
+//               //   the root is free once those three have left their holes.
+//               // trap "Key"/"Lock": a layer holds as many keys as locks; the i-th key made pairs
+//               //   with the first unpaired lock of its plate's layer.
+//               // trap "IceTrap": three pieces, one breaks per move while no plate covers it.
+//               // rope: index of the tied pair; exactly two screws share each rope.
 //           } } ] } ]
 // }
 //
@@ -46,6 +53,9 @@
 #include "game/screw/screw_types.hpp"
 
 namespace glasspin {
+
+// A chain root is freed by this many first pulls of its connected screws.
+inline constexpr int kChainDetaches = 3;
 
 struct ScrewData {
     ScrewColor color = ScrewColor::a;
@@ -124,10 +134,9 @@ std::optional<LevelData> LoadLevelFile(const std::string& path);
 std::optional<BoardLayoutData> ParseBoardLayout(const std::string& jsonText, const std::string& name);
 std::optional<BoardLayoutData> LoadBoardLayoutFile(const std::string& path);
 // The first validation fault of an already parsed level, or empty when it is well formed: the
-// shape rules, the size limits above, and the screws filling the boxes' holes exactly per colour
-// and screw type (without which no level can be won). Whether the tap order can be won is the
-// checker's business. The board plays no trap but Bomb yet: the other traps and ropes are
-// refused as needing the traps module.
+// shape and trap rules, the size limits above, and the screws filling the boxes' holes exactly
+// per colour and screw type (without which no level can be won). Whether the tap order can be
+// won is the checker's business.
 std::string ValidateLevel(const LevelData& level);
 // Every colour and screw type whose screws differ in number from the box holes, e.g.
 // "colour a Heart: 2 screws for 3 box holes"; empty when they match.

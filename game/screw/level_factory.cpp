@@ -14,6 +14,8 @@
 #include "game/screw/hole_on_glass.hpp"
 #include "game/screw/level.hpp"
 #include "game/screw/plate_view.hpp"
+#include "game/screw/trap_views.hpp"
+#include "game/screw/traps.hpp"
 
 namespace glasspin {
 namespace {
@@ -68,6 +70,19 @@ Level* BuildLevel(const LevelData& data, engine::GameObject* parent) {
     level->setGlassColorByDefault = data.setGlassColorByDefault;
     level->box_euler = data.boxEuler;
     for (const BoxEntryData& box : data.boxes) level->list_boxData.emplace_back(box.color, box.holeAmount, box.holes);
+
+    std::vector<Rope*> ropes;
+    for (int r = 0; r < data.ropes; ++r) {
+        engine::GameObject* go = engine::GameObject::Create("Rope " + std::to_string(r), root);
+        auto* rope = go->AddComponent<Rope>();
+        auto* view = go->AddComponent<RopeView>();
+        view->rope = rope;
+        view->sortingOrder = 14;
+        ropes.push_back(rope);
+    }
+    // Each rope object sits between its two holes, so its ends are told apart by their side of it.
+    std::vector<engine::Vector2> ropeSum(ropes.size());
+    std::vector<int> ropeCount(ropes.size(), 0);
 
     std::unordered_map<std::string, HoleOnGlass*> holesById;
     std::vector<std::pair<HoleOnGlass*, const std::vector<std::string>*>> chains;
@@ -126,10 +141,22 @@ Level* BuildLevel(const LevelData& data, engine::GameObject* parent) {
                 hole->bombCountdown = h.screw->bombCountdown;
                 hole->isOpenFirst = h.screw->isOpenFirst;
                 if (!h.screw->chain.empty()) chains.emplace_back(hole, &h.screw->chain);
+                const int r = h.screw->rope;
+                if (r >= 0 && r < static_cast<int>(ropes.size())) {
+                    hole->rope = engine::HandleOf(ropes[static_cast<std::size_t>(r)]);
+                    const engine::Vector3 w = turn * engine::Vector3{h.position.x, h.position.y, 0};
+                    ropeSum[static_cast<std::size_t>(r)] += engine::Vector2{plate.position.x + w.x, plate.position.y + w.y};
+                    ++ropeCount[static_cast<std::size_t>(r)];
+                }
             }
             holesById[h.id] = hole;
         }
     }
+    for (std::size_t r = 0; r < ropes.size(); ++r)
+        if (ropeCount[r] > 0) {
+            const engine::Vector2 mid = ropeSum[r] / static_cast<float>(ropeCount[r]);
+            ropes[r]->transform().SetLocalPosition({mid.x, mid.y, 0});
+        }
     for (auto& [hole, ids] : chains)
         for (const std::string& id : *ids) {
             auto it = holesById.find(id);

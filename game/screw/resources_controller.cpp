@@ -14,6 +14,8 @@
 #include "game/screw/hole_view.hpp"
 #include "game/screw/screw.hpp"
 #include "game/screw/screw_view.hpp"
+#include "game/screw/board_art_traps.hpp"
+#include "game/screw/traps.hpp"
 
 namespace glasspin {
 namespace {
@@ -60,6 +62,7 @@ Screw* MakeScrew() {
         view->flash = 0;
     };
     bomb->SetActive(false);
+    MakeTrapParts(screw);
     return screw;
 }
 
@@ -113,6 +116,9 @@ void ResourcesController::Awake() {
         boxMats[static_cast<std::size_t>(c)] = screwMats[static_cast<std::size_t>(c)];
     }
     screwPrefab = MakeScrew;
+    key_lock_mats.clear();
+    for (std::size_t i = 0; i < board_art::KeyLockColorCount(); ++i)
+        key_lock_mats.push_back(board_art::KeyLockColor(static_cast<int>(i)));
     box_prefabs.clear();
     for (int holes = 2; holes <= 4; ++holes)
         box_prefabs.push_back([holes](engine::GameObject* parent) { return MakeBoxOf(holes, parent); });

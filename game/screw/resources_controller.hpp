@@ -23,6 +23,8 @@ class ResourcesController : public Singleton<ResourcesController> {
 public:
     // Plate tint by layer; deeper layers than the table take its last entry.
     std::vector<engine::Color> glassMats;
+    // Key and lock material of pair id i, taken modulo the length.
+    std::vector<engine::Color> key_lock_mats;
     std::array<engine::Color, kScrewColorCount> screwMats{};
     std::array<engine::Color, kScrewColorCount> boxMats{};
     // Makes a new screw, not yet set up.

@@ -17,6 +17,7 @@
 #include "game/screw/hole.hpp"
 #include "game/screw/level.hpp"
 #include "game/screw/level_controller.hpp"
+#include "game/screw/traps.hpp"
 
 namespace glasspin {
 namespace {
@@ -33,8 +34,8 @@ constexpr float kMovingScale = 1.2f;
 
 void Screw::Awake() { tf = &transform(); }
 
-void Screw::OnInit(Hole* startHole, ScrewColor color, Glass* plate, ScrewType type, TrapType trap, int bombCountdown,
-                   bool /*isOpenFirst*/, const std::vector<HoleOnGlass*>& /*holes*/) {
+void Screw::OnInit(Hole* startHole, ScrewColor color, Glass* plate, ScrewType type, Rope* tiedRope, TrapType trap,
+                   int bombCountdown, bool isOpenFirst, const std::vector<HoleOnGlass*>& holes) {
     if (!tf) tf = &transform();
     hole = engine::HandleOf(startHole);
     glass = engine::HandleOf(plate);
@@ -43,6 +44,8 @@ void Screw::OnInit(Hole* startHole, ScrewColor color, Glass* plate, ScrewType ty
     trapType = trap;
     isPulled = false;
     if (startHole) tf->SetPosition(startHole->transform().Position());
+    rope = engine::HandleOf(tiedRope);
+    if (tiedRope) tiedRope->AddScrew(this);
 
     if (!IsGameScene()) {
         if (startHole) gameObject()->SetParent(startHole->gameObject(), true);
@@ -60,11 +63,40 @@ void Screw::OnInit(Hole* startHole, ScrewColor color, Glass* plate, ScrewType ty
             stepCountText = std::to_string(bombCountdown);
             level->bomb_list.push_back(engine::HandleOf(this));
             break;
-        default:
-            // Ice, doors, chains, keys and locks come with the traps module; levels that use them
-            // are refused before they reach the board.
-            engine::Log::Warning(std::string("Trap ") + std::string(Name(trap)) + " is not part of this build");
-            trapType = TrapType::None;
+        case TrapType::IceTrap:
+            if (iceTrap) {
+                iceTrap->gameObject()->SetActive(true);
+                level->ice_list.push_back(engine::HandleOf(iceTrap));
+            }
+            break;
+        case TrapType::DoorTrap:
+            if (DoorTrap* door = Live(doorTrap)) {
+                door->gameObject()->SetActive(true);
+                door->OnInitDoor(isOpenFirst);
+                level->door_list.push_back(doorTrap);
+            }
+            break;
+        case TrapType::Chain:
+            if (ChainGroup* group = Live(chainGroup)) {
+                group->gameObject()->SetActive(true);
+                group->InitChainGroup(this, holes);
+                level->chain_list.push_back(chainGroup);
+            }
+            break;
+        case TrapType::Key:
+            if (Key* key = Live(keyObject)) {
+                key->gameObject()->SetActive(true);
+                hasKey = true;
+                key->layer = plate ? plate->layer : 0;
+                level->key_list.push_back(keyObject);
+            }
+            break;
+        case TrapType::Lock:
+            if (Lock* lock = Live(lockObj)) {
+                lock->gameObject()->SetActive(true);
+                lock->layer = plate ? plate->layer : 0;
+                level->lock_list.push_back(lockObj);
+            }
             break;
     }
     level->screw_list.push_back(engine::HandleOf(this));
@@ -119,8 +151,22 @@ void Screw::PullUp() {
         // Marked at once: a new target during the lift must not release a second time.
         isPulled = true;
         if (Level* level = CurrentLevel()) level->RemoveFromRegistries(this);
+        if (DoorTrap* door = Live(doorTrap)) {
+            if (Level* level = CurrentLevel())
+                std::erase_if(level->door_list, [door](const engine::Handle<DoorTrap>& d) { return d.Refers(door); });
+            engine::Object::Destroy(door->gameObject());
+        }
         if (bomb_Obj && bomb_Obj->ActiveSelf()) bomb_Obj->SetActive(false);
-        // Doors, chains and keys let go here; they come with the traps module.
+        if (Level* level = CurrentLevel()) {
+            // A copy: the third detach takes its group out of the list.
+            const std::vector<engine::Handle<ChainGroup>> groups = level->chain_list;
+            for (const auto& g : groups)
+                if (ChainGroup* group = Live(g)) group->CheckForDetach(old);
+        }
+        if (hasKey) {
+            hasKey = false;
+            if (Key* key = Live(keyObject)) key->MoveToLock();
+        }
     }
 
     hole = engine::HandleOf(target);
@@ -200,6 +246,10 @@ void Screw::Popup() {
                    .SetTarget(gameObject())
                    .OnComplete([this] { isMoving = false; });
 }
+
+bool Screw::HasRope() const { return TiedRope() != nullptr; }
+
+Rope* Screw::TiedRope() const { return Live(rope); }
 
 void Screw::NextStepBomb() {
     if (IsBlockedByGlass()) return;

@@ -25,6 +25,12 @@ class Glass;
 class Hole;
 class HoleOnGlass;
 class ScrewView;
+class IceTrap;
+class DoorTrap;
+class ChainGroup;
+class Key;
+class Lock;
+class Rope;
 
 class Screw : public engine::Component {
 public:
@@ -43,6 +49,15 @@ public:
     // The lift never goes deeper than one unit in front of this depth.
     float holePosZ = 1.2657f;
 
+    // The trap parts of the template, hidden; the one named by `trapType` is shown.
+    IceTrap* iceTrap = nullptr;
+    engine::Handle<DoorTrap> doorTrap;
+    engine::Handle<ChainGroup> chainGroup;
+    engine::Handle<Key> keyObject;
+    engine::Handle<Lock> lockObj;
+    // The rope tying this screw to another, or none.
+    engine::Handle<Rope> rope;
+
     // The bomb: shown only for a bomb screw.
     engine::GameObject* bomb_Obj = nullptr;
     std::string stepCountText;
@@ -59,10 +74,9 @@ public:
     engine::TweenHandle hopTween;
     std::string currentAnimName;
 
-    // Called once by the plate hole right after it makes the screw. Ropes, ice, doors, chains, keys
-    // and locks belong to the traps module; until it lands their traps are not set up.
-    void OnInit(Hole* startHole, ScrewColor color, Glass* plate, ScrewType type, TrapType trap, int bombCountdown,
-                bool isOpenFirst, const std::vector<HoleOnGlass*>& holes);
+    // Called once by the plate hole right after it makes the screw.
+    void OnInit(Hole* startHole, ScrewColor color, Glass* plate, ScrewType type, Rope* tiedRope, TrapType trap,
+                int bombCountdown, bool isOpenFirst, const std::vector<HoleOnGlass*>& holes);
 
     bool IsBlockedByGlass() const;
     bool IsBlockedByTrap() const;
@@ -85,7 +99,8 @@ public:
     bool IsFlashing() const { return isFlashing; }
     bool IsPulled() const { return isPulled; }
     engine::Transform& TF() { return *tf; }
-    bool HasRope() const { return false; }
+    bool HasRope() const;
+    Rope* TiedRope() const;
 
 protected:
     void Awake() override;

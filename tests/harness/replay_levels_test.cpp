@@ -12,6 +12,7 @@
 #include "game/screw/level_data.hpp"
 #include "game/screw/popup_lose.hpp"
 #include "game/screw/popup_win.hpp"
+#include "game/screw/traps.hpp"
 #include "tests/harness/board_harness.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
@@ -64,6 +65,7 @@ bool SettleMoves(BoardHarness& board) {
         for (Screw* s : board.Screws()) still = still && !s->IsMoving();
         for (BoxScrew* b : board.Boxes()) still = still && !b->isFull && !engine::Tween::IsTweening(b->gameObject());
         if (BoxScrew* current = Live(board.Core().currentScrewBox)) still = still && current->IsCentered();
+        if (const Level* level = board.CurrentLevel()) still = still && level->TrapsAtRest();
         quiet = still ? quiet + 1 : 0;
         if (quiet >= kQuietFrames) return true;
         board.Step();
@@ -105,6 +107,15 @@ std::string CoverOf(BoardHarness& board, const std::string& id) {
     return out;
 }
 
+// What holds a screw besides glass, for the failure message.
+std::string TrapOf(const Screw* screw) {
+    if (!screw || !screw->IsBlockedByTrap()) return "";
+    std::string out = std::string(" held by its trap ") + std::string(Name(screw->trapType));
+    if (screw->iceTrap && screw->trapType == TrapType::IceTrap)
+        out += " (" + std::to_string(screw->iceTrap->index) + " pieces broken)";
+    return out;
+}
+
 class ReplayLevelsTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ReplayLevelsTest, TheSolversOrderWinsThroughRealTaps) {
@@ -121,7 +132,8 @@ TEST_P(ReplayLevelsTest, TheSolversOrderWinsThroughRealTaps) {
     options.spareHoles = static_cast<int>(board.BoardHoles().size());
     const Solution solution = SolveLevel(*data, options);
     ASSERT_TRUE(solution.solved) << name;
-    ASSERT_EQ(static_cast<int>(solution.taps.size()), level->screwCount);
+    // A tap on a tied screw moves its partner too.
+    ASSERT_EQ(static_cast<int>(solution.taps.size()), level->screwCount - data->ropes);
 
     for (const std::string& id : solution.taps) {
         Screw* screw = board.ScrewAt(id);
@@ -134,7 +146,8 @@ TEST_P(ReplayLevelsTest, TheSolversOrderWinsThroughRealTaps) {
             }
             ASSERT_TRUE(board.TapScrew(id));
         }
-        ASSERT_FALSE(OnItsPlate(board.ScrewAt(id))) << name << ": " << id << " stayed blocked: " << CoverOf(board, id);
+        ASSERT_FALSE(OnItsPlate(board.ScrewAt(id))) << name << ": " << id << " stayed blocked: " << CoverOf(board, id)
+                                                    << TrapOf(board.ScrewAt(id));
         ASSERT_TRUE(SettleMoves(board)) << name << " after " << id;
         ASSERT_NE(Reported(board), Kind::Lose) << name << " lost after " << id;
     }

@@ -130,6 +130,40 @@ std::vector<std::string> CheckLevel(const LevelData& level, const BoardLayoutDat
                              std::to_string(steps) + " moves before it can be taken");
             blamed = true;
         }
+    // A trap of one kind that alone stands in the way: the level wins without it.
+    if (!blamed) {
+        struct Kind {
+            TrapType trap;
+            bool rope;
+            const char* fault;
+        };
+        for (const Kind& kind : {Kind{TrapType::DoorTrap, false, "the doors are never open when their screws are needed"},
+                                 Kind{TrapType::IceTrap, false, "the ice cannot break in time: too few moves see it"},
+                                 Kind{TrapType::Chain, false, "a chain root is freed too late"},
+                                 Kind{TrapType::Lock, false, "a lock opens too late"},
+                                 Kind{TrapType::None, true, "no moment has both screws of a rope free with room for both"}}) {
+            LevelData relaxed = level;
+            bool any = false;
+            for (PlateData& plate : relaxed.plates)
+                for (PlateHoleData& hole : plate.holes) {
+                    if (!hole.screw) continue;
+                    if (kind.rope && hole.screw->rope >= 0) {
+                        hole.screw->rope = -1;
+                        any = true;
+                    } else if (!kind.rope && hole.screw->trap == kind.trap) {
+                        hole.screw->trap = TrapType::None;
+                        hole.screw->chain.clear();
+                        any = true;
+                    }
+                }
+            if (kind.rope) relaxed.ropes = 0;
+            if (!any) continue;
+            if (SolveLevel(relaxed, options).solved) {
+                faults.push_back(kind.fault);
+                blamed = true;
+            }
+        }
+    }
     if (!blamed)
         faults.push_back("no winning tap order with " + std::to_string(options.spareHoles) + " spare holes (" +
                          std::to_string(solution.nodes) + " states searched)");

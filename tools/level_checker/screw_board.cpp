@@ -82,11 +82,48 @@ ScrewBoard::ScrewBoard(const LevelData& level) {
             screw.type = hole.type;
             screw.bomb = hole.screw->trap == TrapType::Bomb;
             screw.bombCountdown = hole.screw->bombCountdown;
+            screw.trap = hole.screw->trap;
+            screw.doorOpenFirst = hole.screw->isOpenFirst;
             plate.screws.Add(static_cast<int>(screws_.size()));
             screws_.push_back(std::move(screw));
         }
         plate.swings = plate.screws.Count() >= 2;
         plates_.push_back(std::move(plate));
+    }
+    // Ropes, chains and the key-lock pairing (each key, in order of making, takes the first
+    // unpaired lock of its plate's layer).
+    {
+        std::vector<int> ropeFirst(static_cast<std::size_t>(std::max(level.ropes, 0)), -1);
+        std::vector<int> locks;
+        std::vector<int> keys;
+        int s = 0;
+        for (const PlateData& data : level.plates)
+            for (const PlateHoleData& hole : data.holes) {
+                if (!hole.screw || s >= static_cast<int>(screws_.size())) continue;
+                const int r = hole.screw->rope;
+                if (r >= 0 && r < level.ropes) {
+                    int& first = ropeFirst[static_cast<std::size_t>(r)];
+                    if (first < 0) first = s;
+                    else {
+                        screws_[static_cast<std::size_t>(s)].partner = first;
+                        screws_[static_cast<std::size_t>(first)].partner = s;
+                    }
+                }
+                for (const std::string& id : hole.screw->chain)
+                    if (const int t = IndexOf(id); t >= 0) screws_[static_cast<std::size_t>(s)].chained.push_back(t);
+                if (hole.screw->trap == TrapType::Lock) locks.push_back(s);
+                if (hole.screw->trap == TrapType::Key) keys.push_back(s);
+                ++s;
+            }
+        for (int k : keys) {
+            const int layer = plates_[static_cast<std::size_t>(screws_[static_cast<std::size_t>(k)].plate)].layer;
+            for (auto it = locks.begin(); it != locks.end(); ++it)
+                if (plates_[static_cast<std::size_t>(screws_[static_cast<std::size_t>(*it)].plate)].layer == layer) {
+                    screws_[static_cast<std::size_t>(*it)].key = k;
+                    locks.erase(it);
+                    break;
+                }
+        }
     }
     for (const BoxEntryData& data : level.boxes) {
         Box box;
@@ -162,6 +199,18 @@ int ScrewBoard::IndexOf(const std::string& id) const {
     for (std::size_t i = 0; i < screws_.size(); ++i)
         if (screws_[i].id == id) return static_cast<int>(i);
     return -1;
+}
+
+bool ScrewBoard::IsHeldByChainOrLock(int s, const ScrewSet& onPlate) const {
+    const Screw& screw = screws_[static_cast<std::size_t>(s)];
+    if (screw.trap == TrapType::Chain) {
+        int gone = 0;
+        for (int t : screw.chained) gone += onPlate.Has(t) ? 0 : 1;
+        // A root short of its chains is never freed.
+        return gone < kChainDetaches;
+    }
+    if (screw.trap == TrapType::Lock) return screw.key < 0 || onPlate.Has(screw.key);
+    return false;
 }
 
 bool ScrewBoard::IsBlocked(int s, const ScrewSet& onPlate) const {

@@ -76,6 +76,12 @@ public:
         ScrewType type = ScrewType::Normal;
         bool bomb = false;
         int bombCountdown = 0;
+        // Traps: what holds the screw besides glass.
+        TrapType trap = TrapType::None;
+        bool doorOpenFirst = false;
+        std::vector<int> chained;  // a chain root: the screws whose first pulls free it
+        int key = -1;              // a lock: the key screw that opens it
+        int partner = -1;          // tied by a rope to this screw
     };
     struct Plate {
         int layer = 0;
@@ -103,6 +109,9 @@ public:
 
     // Whether screw `s` is covered while the screws of `onPlate` remain on their plates.
     bool IsBlocked(int s, const ScrewSet& onPlate) const;
+    // Held by a chain whose root still needs screws to leave, or by a lock whose key is still on
+    // its plate (ice and doors carry a state of their own: the solver keeps it).
+    bool IsHeldByChainOrLock(int s, const ScrewSet& onPlate) const;
     // Whether a bomb on screw `s` is surely covered: only plates that stand still count, since
     // a swinging plate may be anywhere along its swing.
     bool IsBombCovered(int s, const ScrewSet& onPlate) const;

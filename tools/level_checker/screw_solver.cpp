@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kMaxSpare = 16;
 constexpr int kMaxBombs = 32;
+constexpr int kMaxIce = 32;
+constexpr int kIcePieces = 3;
 
 std::uint8_t KindCode(ScrewColor color, ScrewType type) {
     return static_cast<std::uint8_t>(1 + static_cast<int>(color) * 2 + static_cast<int>(type));
@@ -38,6 +40,8 @@ struct Node {
     int fillNormal = 0;
     int fillHeart = 0;
     std::array<int, kMaxBombs> bombs{};  // by bomb slot
+    std::array<std::uint8_t, kMaxIce> ice{};  // pieces broken, by ice slot
+    std::uint8_t parity = 0;               // doors flipped an odd number of times
 };
 
 // Open addressing over 64-bit state hashes; 0 marks an empty slot.
@@ -83,10 +87,33 @@ public:
             } else {
                 bombSlot_.push_back(-1);
             }
+        for (int s = 0; s < board.ScrewCount(); ++s)
+            if (board.Screws()[static_cast<std::size_t>(s)].trap == TrapType::IceTrap) {
+                iceSlot_.push_back(static_cast<int>(iceScrews_.size()));
+                iceScrews_.push_back(s);
+            } else {
+                iceSlot_.push_back(-1);
+            }
+        for (const ScrewBoard::Screw& screw : board.Screws()) hasDoors_ = hasDoors_ || screw.trap == TrapType::DoorTrap;
+    }
+
+    // Free of glass and of every trap.
+    bool Free(const Node& n, int s) const {
+        if (board_.IsBlocked(s, n.on) || board_.IsHeldByChainOrLock(s, n.on)) return false;
+        const ScrewBoard::Screw& screw = board_.Screws()[static_cast<std::size_t>(s)];
+        if (screw.trap == TrapType::DoorTrap && screw.doorOpenFirst == (n.parity != 0)) return false;
+        if (const int slot = iceSlot_[static_cast<std::size_t>(s)]; slot >= 0 && n.ice[static_cast<std::size_t>(slot)] < kIcePieces)
+            return false;
+        return true;
+    }
+    // The partner a move of `s` takes along, or -1.
+    int TiedPartner(const Node& n, int s) const {
+        const int p = board_.Screws()[static_cast<std::size_t>(s)].partner;
+        return p >= 0 && n.on.Has(p) ? p : -1;
     }
 
     bool Fits(const SolverState& state) const {
-        return state.spare.size() <= kMaxSpare && bombScrews_.size() <= kMaxBombs;
+        return state.spare.size() <= kMaxSpare && bombScrews_.size() <= kMaxBombs && iceScrews_.size() <= kMaxIce;
     }
 
     Node FromState(const SolverState& state) const {
@@ -105,6 +132,12 @@ public:
             n.bombs[k] = s < state.bombCounts.size() ? state.bombCounts[s] : board_.Screws()[s].bombCountdown;
             if (!n.on.Has(bombScrews_[k])) n.bombs[k] = 0;
         }
+        for (std::size_t k = 0; k < iceScrews_.size(); ++k) {
+            const auto s = static_cast<std::size_t>(iceScrews_[k]);
+            const int broken = s < state.iceBroken.size() ? state.iceBroken[s] : 0;
+            n.ice[k] = static_cast<std::uint8_t>(std::clamp(broken, 0, kIcePieces));
+        }
+        n.parity = static_cast<std::uint8_t>(state.doorParity & 1);
         return n;
     }
 
@@ -118,6 +151,9 @@ public:
         state.boxHeart = n.fillHeart;
         state.bombCounts.assign(board_.Screws().size(), 0);
         for (std::size_t k = 0; k < bombScrews_.size(); ++k) state.bombCounts[static_cast<std::size_t>(bombScrews_[k])] = n.bombs[k];
+        state.iceBroken.assign(board_.Screws().size(), 0);
+        for (std::size_t k = 0; k < iceScrews_.size(); ++k) state.iceBroken[static_cast<std::size_t>(iceScrews_[k])] = n.ice[k];
+        state.doorParity = n.parity;
     }
 
     bool BoxTakes(const Node& n, ScrewColor color, ScrewType type) const {
@@ -133,9 +169,8 @@ public:
         return -1;
     }
 
-    TapResult Apply(Node& n, int s, bool countBombs) const {
-        if (s < 0 || s >= board_.ScrewCount() || !n.on.Has(s)) return {TapOutcome::NotOnPlate, false};
-        if (board_.IsBlocked(s, n.on)) return {TapOutcome::Blocked, false};
+    // One screw by the move rule, without the trap step.
+    TapResult MoveOne(Node& n, int s) const {
         const ScrewBoard::Screw& screw = board_.Screws()[static_cast<std::size_t>(s)];
         TapResult result;
         if (BoxTakes(n, screw.color, screw.type)) {
@@ -152,6 +187,36 @@ public:
             result.lost = FreeSpare(n) < 0;
         }
         if (bombSlot_[static_cast<std::size_t>(s)] >= 0) n.bombs[static_cast<std::size_t>(bombSlot_[static_cast<std::size_t>(s)])] = 0;
+        return result;
+    }
+
+    TapResult Apply(Node& n, int s, bool countBombs) const {
+        if (s < 0 || s >= board_.ScrewCount() || !n.on.Has(s)) return {TapOutcome::NotOnPlate, false};
+        if (!Free(n, s)) return {TapOutcome::Blocked, false};
+        // A tied screw whose partner is held only hops.
+        const int partner = TiedPartner(n, s);
+        if (partner >= 0 && !Free(n, partner)) return {TapOutcome::Blocked, false};
+        const Node before = n;
+        TapResult result = MoveOne(n, s);
+        if (result.outcome == TapOutcome::NoHole) return result;
+        if (partner >= 0) {
+            const TapResult second = MoveOne(n, partner);
+            // The partner would stay behind untied: never part of a winning order.
+            if (second.outcome == TapOutcome::NoHole) {
+                n = before;
+                return second;
+            }
+            result.lost = result.lost || second.lost;
+        }
+        // The trap step: ice, then doors, then bombs. The step runs in the frame of the pull, so
+        // the plates the move let go of still stand where they stood: ice sees them as before.
+        for (std::size_t k = 0; k < iceScrews_.size(); ++k) {
+            const int i = iceScrews_[k];
+            if (!n.on.Has(i) || n.ice[k] >= kIcePieces || board_.IsBlocked(i, before.on)) continue;
+            ++n.ice[k];
+        }
+        // Without doors the parity stays 0, so states that differ only by it are one.
+        if (hasDoors_) n.parity ^= 1;
         if (countBombs)
             for (std::size_t k = 0; k < bombScrews_.size(); ++k) {
                 const int b = bombScrews_[k];
@@ -206,6 +271,8 @@ public:
         h = Mix(h, (static_cast<std::uint64_t>(n.box) << 32) | (static_cast<std::uint64_t>(n.fillNormal) << 16) |
                        static_cast<std::uint64_t>(n.fillHeart));
         for (std::size_t k = 0; k < bombScrews_.size(); ++k) h = Mix(h, static_cast<std::uint64_t>(n.bombs[k] & 0xFFFF));
+        for (std::size_t k = 0; k < iceScrews_.size(); ++k) h = Mix(h, n.ice[k]);
+        h = Mix(h, n.parity);
         return h;
     }
 
@@ -216,6 +283,9 @@ private:
     const ScrewBoard& board_;
     std::vector<int> bombScrews_;
     std::vector<int> bombSlot_;
+    std::vector<int> iceScrews_;
+    std::vector<int> iceSlot_;
+    bool hasDoors_ = false;
 };
 
 class Search {
@@ -251,7 +321,13 @@ private:
         std::vector<Move> moves;
         const ScrewBoard& board = engine_.Board();
         for (int s = 0; s < board.ScrewCount(); ++s) {
-            if (!n.on.Has(s) || board.IsBlocked(s, n.on) || !board.KeepsSwingsApart(s, n.on)) continue;
+            if (!n.on.Has(s) || !engine_.Free(n, s) || !board.KeepsSwingsApart(s, n.on)) continue;
+            if (const int p = engine_.TiedPartner(n, s); p >= 0) {
+                if (!engine_.Free(n, p)) continue;
+                ScrewSet without = n.on;
+                without.Remove(s);
+                if (!board.KeepsSwingsApart(p, without)) continue;
+            }
             const ScrewBoard::Screw& screw = board.Screws()[static_cast<std::size_t>(s)];
             const bool intoBox = engine_.BoxTakes(n, screw.color, screw.type);
             if (!intoBox && engine_.FreeSpare(n) < 0) continue;
@@ -260,7 +336,8 @@ private:
         std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.score > b.score; });
         for (const Move& move : moves) {
             Node child = n;
-            if (engine_.Apply(child, move.screw, !options_.ignoreBombs).lost) continue;
+            const TapResult r = engine_.Apply(child, move.screw, !options_.ignoreBombs);
+            if (r.lost || r.outcome == TapOutcome::NoHole || r.outcome == TapOutcome::Blocked) continue;
             path_.push_back(move.screw);
             if (Dfs(child)) return true;
             path_.pop_back();
@@ -327,6 +404,7 @@ SolverState InitialState(const ScrewBoard& board, int spareHoles) {
     state.spare.assign(static_cast<std::size_t>(std::max(spareHoles, 0)), std::nullopt);
     state.bombCounts.reserve(board.Screws().size());
     for (const ScrewBoard::Screw& screw : board.Screws()) state.bombCounts.push_back(screw.bomb ? screw.bombCountdown : 0);
+    state.iceBroken.assign(board.Screws().size(), 0);
     return state;
 }
 

@@ -7,6 +7,11 @@
 //     fill it and bring the next one in turn;
 //   - after every tap each bomb still on its plate counts one down unless surely covered;
 //     a bomb at 0 loses, taking the bomb screw disarms it;
+//   - traps: ice breaks a piece after every move while surely uncovered and frees its screw
+//     after three; doors flip after every move (open while isOpenFirst and the door parity
+//     differ); a chain root is free once its three
+//     connected screws have left their plates; a lock once its key screw has; a tied screw moves
+//     only with its partner free too, both in one move (the tapped one first) with one trap step;
 //   - every spare hole taken counts as lost (the game loses there unless a spare screw still
 //     fits the box, which the move rule has already ruled out).
 // It assumes the player waits for a box to arrive, and a plate to stop swinging, before tapping
@@ -48,6 +53,8 @@ struct SolverState {
     int boxNormal = 0;                            // its filled holes, by type
     int boxHeart = 0;
     std::vector<int> bombCounts;                  // by screw index; read for bombs still on plates
+    std::vector<int> iceBroken;                   // by screw index; pieces broken, read for ice
+    int doorParity = 0;                           // 1: every door is the other way from its start
 };
 
 // Every screw on its plate, `spareHoles` empty spare holes, the first box empty, bombs full.

@@ -341,6 +341,121 @@ bool PlaceBombs(Rng& rng, const GeneratorParams& params, LevelData& level) {
     return SolveLevel(level, options).solved;
 }
 
+PlateHoleData* HoleById(LevelData& level, const std::string& id) {
+    for (PlateData& plate : level.plates)
+        for (PlateHoleData& hole : plate.holes)
+            if (hole.id == id) return &hole;
+    return nullptr;
+}
+
+int LayerOf(const LevelData& level, const std::string& id) {
+    for (const PlateData& plate : level.plates)
+        for (const PlateHoleData& hole : plate.holes)
+            if (hole.id == id) return plate.layer;
+    return -1;
+}
+
+// One trap of `kind` on free screws of a winning order, chosen so that order can still be
+// followed more or less: a lock after its key, a chain root after its three, a tied pair taken
+// one right after the other. Kept only when the solver still wins within the spare holes.
+bool PlaceTrap(Rng& rng, const GeneratorParams& params, LevelData& level, TrapType kind, bool rope) {
+    SolverOptions options;
+    options.maxNodes = params.solverNodes;
+    options.spareHoles = params.maxNeed;
+    const Solution plain = SolveLevel(level, options);
+    if (!plain.solved) return false;
+    const std::vector<std::string>& order = plain.taps;
+    const int n = static_cast<int>(order.size());
+    const auto plainScrew = [&](const std::string& id) {
+        const PlateHoleData* h = HoleById(level, id);
+        return h && h->screw && h->screw->trap == TrapType::None && h->screw->rope < 0;
+    };
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        LevelData trial = level;
+        bool placed = false;
+        if (rope) {
+            const int i = rng.Range(0, n - 2);
+            if (plainScrew(order[static_cast<std::size_t>(i)]) && plainScrew(order[static_cast<std::size_t>(i + 1)]) &&
+                !HoleById(level, order[static_cast<std::size_t>(i)])->screw->chain.size()) {
+                const int r = trial.ropes++;
+                HoleById(trial, order[static_cast<std::size_t>(i)])->screw->rope = r;
+                HoleById(trial, order[static_cast<std::size_t>(i + 1)])->screw->rope = r;
+                placed = true;
+            }
+        } else if (kind == TrapType::IceTrap || kind == TrapType::DoorTrap) {
+            // Late in the order, so the moves before it can break the ice or time the door.
+            const int i = rng.Range(std::min(n - 1, 3), n - 1);
+            if (plainScrew(order[static_cast<std::size_t>(i)])) {
+                ScrewData& s = *HoleById(trial, order[static_cast<std::size_t>(i)])->screw;
+                s.trap = kind;
+                s.isOpenFirst = kind == TrapType::DoorTrap && rng.Range(0, 1) == 1;
+                placed = true;
+            }
+        } else if (kind == TrapType::Key) {
+            const int k = rng.Range(0, n - 2);
+            const std::string& key = order[static_cast<std::size_t>(k)];
+            const int layer = LayerOf(level, key);
+            std::vector<int> later;
+            for (int j = k + 1; j < n; ++j)
+                if (LayerOf(level, order[static_cast<std::size_t>(j)]) == layer && plainScrew(order[static_cast<std::size_t>(j)]))
+                    later.push_back(j);
+            if (plainScrew(key) && !later.empty()) {
+                HoleById(trial, key)->screw->trap = TrapType::Key;
+                HoleById(trial, order[static_cast<std::size_t>(later[static_cast<std::size_t>(rng.Range(0, static_cast<int>(later.size()) - 1))])])
+                    ->screw->trap = TrapType::Lock;
+                placed = true;
+            }
+        } else if (kind == TrapType::Chain) {
+            // The root late, its three among the nearest screws taken before it.
+            const int r = rng.Range(std::min(n - 1, 3), n - 1);
+            const std::string& root = order[static_cast<std::size_t>(r)];
+            const PlateHoleData* rootHole = HoleById(level, root);
+            if (plainScrew(root) && rootHole) {
+                const ScrewBoard board(level);
+                const engine::Vector2 at = board.Screws()[static_cast<std::size_t>(board.IndexOf(root))].position;
+                std::vector<std::pair<float, std::string>> earlier;
+                std::vector<std::string> taken;
+                for (const PlateData& plate : level.plates)
+                    for (const PlateHoleData& hole : plate.holes)
+                        if (hole.screw && !hole.screw->chain.empty())
+                            taken.insert(taken.end(), hole.screw->chain.begin(), hole.screw->chain.end());
+                for (int j = 0; j < r; ++j) {
+                    const std::string& id = order[static_cast<std::size_t>(j)];
+                    if (std::find(taken.begin(), taken.end(), id) != taken.end()) continue;
+                    const engine::Vector2 p = board.Screws()[static_cast<std::size_t>(board.IndexOf(id))].position;
+                    earlier.emplace_back((p - at).Magnitude(), id);
+                }
+                std::sort(earlier.begin(), earlier.end());
+                if (earlier.size() >= 3 && earlier[2].first < 3.5f) {
+                    ScrewData& s = *HoleById(trial, root)->screw;
+                    s.trap = TrapType::Chain;
+                    s.chain = {earlier[0].second, earlier[1].second, earlier[2].second};
+                    placed = true;
+                }
+            }
+        }
+        if (!placed || !ValidateLevel(trial).empty()) continue;
+        if (!SolveLevel(trial, options).solved) continue;
+        level = std::move(trial);
+        return true;
+    }
+    return false;
+}
+
+bool PlaceTraps(Rng& rng, const GeneratorParams& params, LevelData& level) {
+    for (int i = 0; i < params.ropes; ++i)
+        if (!PlaceTrap(rng, params, level, TrapType::None, true)) return false;
+    for (int i = 0; i < params.keys; ++i)
+        if (!PlaceTrap(rng, params, level, TrapType::Key, false)) return false;
+    for (int i = 0; i < params.chains; ++i)
+        if (!PlaceTrap(rng, params, level, TrapType::Chain, false)) return false;
+    for (int i = 0; i < params.ice; ++i)
+        if (!PlaceTrap(rng, params, level, TrapType::IceTrap, false)) return false;
+    for (int i = 0; i < params.doors; ++i)
+        if (!PlaceTrap(rng, params, level, TrapType::DoorTrap, false)) return false;
+    return true;
+}
+
 }  // namespace
 
 LevelGenerator::LevelGenerator(GeneratorParams params) : params_(params) {}
@@ -370,10 +485,16 @@ std::optional<GeneratedLevel> LevelGenerator::Generate() {
                 shuffle *= 0.7f;
                 continue;
             }
+            if (!PlaceTraps(rng, params_, level)) break;
             if (!PlaceBombs(rng, params_, level)) break;
-            if (params_.bombs > 0 && SpareNeed(level, params_, need, &nodes) > params_.maxNeed) continue;
+            const bool trapped = params_.bombs + params_.ice + params_.doors + params_.chains + params_.keys + params_.ropes > 0;
+            int finalNeed = need;
+            if (trapped) {
+                finalNeed = SpareNeed(level, params_, 1, &nodes);
+                if (finalNeed > params_.maxNeed || finalNeed < params_.minNeed) continue;
+            }
             if (!CheckLevel(level, board).empty()) break;
-            return GeneratedLevel{std::move(level), need, nodes, attempt};
+            return GeneratedLevel{std::move(level), finalNeed, nodes, attempt};
         }
     }
     return std::nullopt;

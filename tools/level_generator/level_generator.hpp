@@ -19,6 +19,12 @@ struct GeneratorParams {
     int hearts = 0;     // heart screws (one per box at most)
     int bombs = 0;
     int bombSlack = 3;  // moves to spare beyond what the found solution needs
+    // Traps, each placed where a winning order still exists.
+    int ice = 0;
+    int doors = 0;
+    int chains = 0;
+    int keys = 0;       // key and lock pairs
+    int ropes = 0;      // tied pairs
     int boxHoles = 3;   // the usual box; 2..4
     float boxMix = 0;   // share of box pairs made 2 + 4 instead of 3 + 3
     // Spare holes the level needs at least and at most (the smallest count the solver wins

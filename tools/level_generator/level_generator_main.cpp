@@ -22,6 +22,11 @@ int main(int argc, char** argv) {
     app.add_option("--hearts", p.hearts, "heart screws (one box each)");
     app.add_option("--bombs", p.bombs, "bomb screws");
     app.add_option("--bomb-slack", p.bombSlack, "moves a bomb leaves beyond the found solution");
+    app.add_option("--ice", p.ice, "iced screws");
+    app.add_option("--doors", p.doors, "screws behind doors");
+    app.add_option("--chains", p.chains, "chain roots (three chained screws each)");
+    app.add_option("--keys", p.keys, "key and lock pairs");
+    app.add_option("--ropes", p.ropes, "tied pairs");
     app.add_option("--box-holes", p.boxHoles, "holes of the usual box (2..4)");
     app.add_option("--box-mix", p.boxMix, "share of box pairs made 2 + 4 holes (0..1)");
     app.add_option("--min-need", p.minNeed, "spare holes the level must need at least (1..5)");

@@ -29,16 +29,19 @@ protected:
     }
 };
 
+// Level 12 brings the bomb, the third feature of the authored table.
+constexpr std::size_t kBomb = 2;
+
 TEST_F(GameBootstrapperTest, TheFeatureNoticeComesFirstThenTheHardLevelNoticeThenTheTutorial) {
     // Level 12 introduces the bomb and is hard.
     FormGame* form = Enter(11);
     ASSERT_TRUE(Open(PopupId::UnlockFeature));
     EXPECT_FALSE(Open(PopupId::HardLevel));
-    EXPECT_TRUE(Record().isFeaturesIntroduceFinished[0]);
+    EXPECT_TRUE(Record().isFeaturesIntroduceFinished[kBomb]);
     auto* notice = dynamic_cast<glasspin::PopupUnlockFeature*>(UIManager::Ins()->GetPopup(PopupId::UnlockFeature));
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->iconImage->sprite, Cfg().featureSprites[0]);
-    // Named by its picture: the first configured feature is the bomb, not the first of the six.
+    EXPECT_EQ(notice->iconImage->sprite, Cfg().featureSprites[kBomb]);
+    // Named by its picture: the feature of this level is the bomb.
     EXPECT_EQ(notice->titleText->text, "Bombs");
     Seconds(5.0);
     EXPECT_TRUE(Open(PopupId::UnlockFeature)) << "it waits for the player";
@@ -47,24 +50,24 @@ TEST_F(GameBootstrapperTest, TheFeatureNoticeComesFirstThenTheHardLevelNoticeThe
     notice->OnClickTapToPlay();
     Frames(2);
     EXPECT_TRUE(Open(PopupId::HardLevel));
-    EXPECT_FALSE(form->featureTutorials[0]->ActiveSelf());
+    EXPECT_FALSE(form->featureTutorials[kBomb]->ActiveSelf());
     Seconds(1.9);
     EXPECT_TRUE(Open(PopupId::HardLevel));
     Seconds(0.2);
     EXPECT_FALSE(Open(PopupId::HardLevel)) << "it closes itself after two seconds";
     Frames(2);
-    EXPECT_TRUE(form->featureTutorials[0]->ActiveSelf());
+    EXPECT_TRUE(form->featureTutorials[kBomb]->ActiveSelf());
     EXPECT_FALSE(form->level1Tutorial->ActiveSelf());
     EXPECT_TRUE(Entry()->IsEntryDone());
 }
 
 TEST_F(GameBootstrapperTest, AFeatureIsIntroducedOncePerFeature) {
-    Record().isFeaturesIntroduceFinished[0] = true;
+    Record().isFeaturesIntroduceFinished[kBomb] = true;
     FormGame* form = Enter(11);
     EXPECT_FALSE(Open(PopupId::UnlockFeature));
     EXPECT_TRUE(Open(PopupId::HardLevel));
     Seconds(2.5);
-    EXPECT_TRUE(form->featureTutorials[0]->ActiveSelf()) << "the tutorial still shows on a replay";
+    EXPECT_TRUE(form->featureTutorials[kBomb]->ActiveSelf()) << "the tutorial still shows on a replay";
 }
 
 TEST_F(GameBootstrapperTest, ALevelWithoutNoticesGoesStraightToItsTutorial) {
@@ -93,7 +96,7 @@ TEST_F(GameBootstrapperTest, ARecordMadeWithFewerFeaturesGrowsInsteadOfBeingRead
     Record().isFeaturesIntroduceFinished = {};
     Enter(11);
     EXPECT_TRUE(Open(PopupId::UnlockFeature));
-    EXPECT_EQ(Record().isFeaturesIntroduceFinished, (std::vector<bool>{true}));
+    EXPECT_EQ(Record().isFeaturesIntroduceFinished, (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(GameBootstrapperTest, TheFirstThirtyLevelsShowEveryNoticeAtLeastOnce) {

@@ -163,15 +163,34 @@ INSTANTIATE_TEST_SUITE_P(
                           for (auto& hole : plate["holes"]) hole.erase("screw");
                   },
                   "at least one screw"},
-        FaultCase{"ice", [](json& j) { Hole(j, 0, 0)["screw"]["trap"] = "IceTrap"; }, "\"IceTrap\" needs the traps module"},
-        FaultCase{"lock", [](json& j) { Hole(j, 1, 1)["screw"]["trap"] = "Lock"; }, "\"Lock\" needs the traps module"},
-        FaultCase{"tied_pair",
+        FaultCase{"lock_without_key", [](json& j) { Hole(j, 1, 1)["screw"]["trap"] = "Lock"; },
+                  "layer 1 has 0 keys and 1 locks"},
+        FaultCase{"key_on_another_layer",
                   [](json& j) {
-                      j["ropes"] = 1;
-                      Hole(j, 0, 0)["screw"]["rope"] = 0;
-                      Hole(j, 1, 1)["screw"]["rope"] = 0;
+                      Hole(j, 0, 0)["screw"]["trap"] = "Key";
+                      Hole(j, 1, 1)["screw"]["trap"] = "Lock";
                   },
-                  "ropes need the traps module"},
+                  "layer 0 has 1 keys and 0 locks"},
+        FaultCase{"chain_of_two",
+                  [](json& j) {
+                      Hole(j, 1, 1)["screw"]["trap"] = "Chain";
+                      Hole(j, 1, 1)["screw"]["chain"] = {"p0h0", "p0h1"};
+                  },
+                  "needs exactly 3 connected holes, not 2"},
+        FaultCase{"chain_to_an_empty_hole",
+                  [](json& j) {
+                      Hole(j, 1, 1)["screw"]["trap"] = "Chain";
+                      Hole(j, 1, 1)["screw"]["chain"] = {"p0h0", "p0h1", "p1h3"};
+                  },
+                  "the connected hole \"p1h3\" holds no screw"},
+        FaultCase{"hole_chained_twice",
+                  [](json& j) {
+                      Hole(j, 1, 1)["screw"]["trap"] = "Chain";
+                      Hole(j, 1, 1)["screw"]["chain"] = {"p0h0", "p0h1", "p1h2"};
+                      Hole(j, 1, 2)["screw"]["trap"] = "Chain";
+                      Hole(j, 1, 2)["screw"]["chain"] = {"p0h0", "p0h1", "p1h0"};
+                  },
+                  "is already chained to"},
         // Levels no tap order can win: the screws must fill the box holes exactly.
         FaultCase{"box_colour_without_screws",
                   [](json& j) { j["boxes"].push_back({{"color", "c"}, {"holeAmount", 2}, {"holes", {"Normal", "Normal"}}}); },
@@ -241,6 +260,32 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+TEST(LevelDataTest, ReadsEveryTrapAndARope) {
+    json j = GoodLevel();
+    j["ropes"] = 1;
+    Hole(j, 0, 0)["screw"]["trap"] = "Key";
+    Hole(j, 0, 1)["screw"]["trap"] = "Lock";
+    Hole(j, 0, 0)["screw"]["rope"] = 0;
+    Hole(j, 1, 1)["screw"]["rope"] = 0;
+    Hole(j, 1, 1)["screw"]["trap"] = "DoorTrap";
+    Hole(j, 1, 1)["screw"]["isOpenFirst"] = true;
+    Hole(j, 1, 2)["screw"]["trap"] = "Chain";
+    Hole(j, 1, 2)["screw"]["chain"] = {"p0h0", "p0h1", "p1h1"};
+    j["plates"][1]["holes"][3]["screw"] = {{"color", "b"}, {"trap", "IceTrap"}};
+    // The iced screw needs a box hole of its own, or the level could not be won.
+    j["boxes"][1] = {{"color", "b"}, {"holeAmount", 4}, {"holes", {"Heart", "Normal", "Normal", "Normal"}}};
+    testing::CapturedLog log;
+    const auto level = ParseLevel(j.dump(), "traps");
+    ASSERT_TRUE(level.has_value()) << (log.lines.empty() ? "" : log.lines[0].second);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(level->ropes, 1);
+    EXPECT_EQ(level->plates[0].holes[0].screw->trap, TrapType::Key);
+    EXPECT_EQ(level->plates[1].holes[1].screw->rope, 0);
+    EXPECT_TRUE(level->plates[1].holes[1].screw->isOpenFirst);
+    EXPECT_EQ(level->plates[1].holes[2].screw->chain.size(), 3u);
+    EXPECT_EQ(level->plates[1].holes[3].screw->trap, TrapType::IceTrap);
+}
 
 TEST(LevelDataTest, TextThatIsNotJsonIsRefused) {
     for (const char* text : {"{ \"boxes\": [", "", "level", "{\"plates\": [1e999]}"}) {
