@@ -4,6 +4,7 @@
 
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/events/battle_pass/battle_pass_manager.hpp"
 
 namespace glasspin {
 namespace {
@@ -25,7 +26,10 @@ void LevelResultHandover::Install(std::shared_ptr<LevelResultHandover> handover)
     Installed() = std::move(handover);
 }
 
-void RecordLevelResultHandover::AddBattlePassPoint(int /*levelIndex*/) {}
+void RecordLevelResultHandover::AddBattlePassPoint(int /*levelIndex*/) {
+    // The pass keeps it as a waiting point (saved at once) while its season runs.
+    if (BattlePassManager* pass = BattlePassManager::Instance()) pass->AddPoint(1, false);
+}
 
 std::optional<int> RecordLevelResultHandover::CountStreakWin(int levelIndex) {
     GameData& data = DataManager::Ins()->gameData;
