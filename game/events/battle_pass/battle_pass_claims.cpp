@@ -63,9 +63,21 @@ void StrikeOff(RewardKind kind, int amount) {
     const RewardType type = TypeOfShowKind(kind);
     auto same = std::find_if(owed.begin(), owed.end(),
                              [&](const BonusItems& b) { return b.bonusItemTypes == type && b.itemValue1 == amount; });
-    if (same == owed.end())
-        same = std::find_if(owed.begin(), owed.end(), [&](const BonusItems& b) { return b.bonusItemTypes == type; });
-    if (same != owed.end()) owed.erase(same);
+    if (same != owed.end()) {
+        owed.erase(same);
+    } else {
+        // A show that summed several owed rewards of one kind (the pay-out of a killed run)
+        // credits them in one go: strike off as many as the credit covers.
+        int left = amount;
+        for (auto it = owed.begin(); it != owed.end();) {
+            if (it->bonusItemTypes == type && it->itemValue1 <= left) {
+                left -= it->itemValue1;
+                it = owed.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     SaveBoth(*pass);
 }
 

@@ -299,11 +299,11 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     info->gameObject()->name = "ButtonPassInfo";
     Bind(info, screen, [](PopupBattlePassController* s) { s->InfoAction(); });
 
-    engine::Text* endsIn = UiFactory::CreateText(b, "Season ends in", 40, Color::Hex(0xD8D3FF), {360, 60});
-    endsIn->rectTransform()->Place(Anchor::Top, {-110, -168}, {360, 60});
+    engine::Text* endsIn = UiFactory::CreateText(b, "Season ends in", 40, Color::Hex(0xD8D3FF), {380, 60});
+    endsIn->rectTransform()->Place(Anchor::Top, {-120, -168}, {380, 60});
     endsIn->align = engine::TextAlign::Right;
-    engine::Text* time = UiFactory::CreateTitle(b, "", 48, {260, 60});
-    time->rectTransform()->Place(Anchor::Top, {150, -168}, {260, 60});
+    engine::Text* time = UiFactory::CreateTitle(b, "", 48, {280, 60});
+    time->rectTransform()->Place(Anchor::Top, {230, -168}, {280, 60});
     time->align = engine::TextAlign::Left;
     screen->lblTime = engine::HandleOf(time);
 
@@ -817,8 +817,8 @@ void PopupBattlePassController::OnDestroy() {
 
 void PopupBattlePassController::Start() {
     instance = engine::HandleOf(this);
-    StartRoutine(IEStart(this, 0));
     if (engine::Button* b = btnClaimAll.Get()) b->gameObject()->SetActive(false);
+    StartRoutine(IEStart(this, 0));
 }
 
 void PopupBattlePassController::LateUpdate() {
