@@ -19,11 +19,15 @@
 #include "game/core/scene_transition.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/events/battle_pass/battle_pass_claims.hpp"
+#include "game/events/battle_pass/battle_pass_end_game_ui.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/events/battle_pass/battle_pass_screen.hpp"
 #include "game/events/battle_pass/home_battle_pass_ui.hpp"
 #include "game/home/form_home.hpp"
 #include "game/home/reward_cinematic.hpp"
+#include "game/screw/form_game.hpp"
+#include "game/screw/game_screen.hpp"
+#include "game/screw/popup_win.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::BattlePassManager;
@@ -568,6 +572,73 @@ TEST_F(BattlePassTest, ScreensOpenOnceAndTheExchangeTakesCoinsOnlyForPointsItCan
     EXPECT_EQ(engine::PlayerPrefs::GetString(BattlePassManager::kPassBuyIdsKey), "0");
     game.RunSeconds(3.0);
     EXPECT_TRUE(pass->CheckHasClaimFreePassID(0)) << "the full-tier animation claims the tier";
+}
+
+TEST(BattlePassWidgetTest, TheFlightsCountUpInTenIconsAtMost) {
+    using Flight = glasspin::BattlePassEndGameUI::Flight;
+    const auto fifteen = glasspin::BattlePassEndGameUI::Flights(15);
+    const int counts[] = {2, 3, 4, 6, 8, 9, 10, 12, 14, 15};
+    const int left[] = {13, 12, 11, 9, 7, 6, 5, 3, 1, 0};
+    ASSERT_EQ(fifteen.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(fifteen[i].count, counts[i]) << i;
+        EXPECT_EQ(fifteen[i].remainder, left[i]) << i;
+    }
+    const auto three = glasspin::BattlePassEndGameUI::Flights(3);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0].count, 1);
+    EXPECT_EQ(three[2].remainder, 0);
+    EXPECT_TRUE(glasspin::BattlePassEndGameUI::Flights(0).empty());
+    (void)sizeof(Flight);
+}
+
+TEST_F(BattlePassTest, AWinFliesItsPointIntoTheWidgetWhichLevelsUpAndOpensThePass) {
+    WriteRemote(data.path);
+    BattlePassSaveModel r = Season(kStart);
+    r.numbPoint = 1;
+    r.waitingPoint = 1;  // a point an earlier win left waiting
+    r.levelPass = 0;
+    Store(data.path, Player(5), &r);
+    GameHarness game(Options(data.path));
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] {
+        return glasspin::SceneLoader::HasInstance() && glasspin::SceneLoader::Ins()->CurrentSceneId() == glasspin::SceneId::Game &&
+               !glasspin::SceneLoader::Ins()->IsLoading();
+    }, 120 * 20));
+    ASSERT_TRUE(PassReady(game));
+    auto* form = game.World().FindObjectOfType<glasspin::FormGame>();
+    if (!form) form = glasspin::BuildGameScreen();
+    game.RunSeconds(1.5);
+    BattlePassManager* pass = BattlePassManager::Instance();
+    // The start-up applied the earlier point.
+    EXPECT_EQ(pass->battlePassSaveModel.waitingPoint, 0);
+    pass->battlePassSaveModel.waitingPoint = 1;
+
+    glasspin::GameScreen::Current().Open_PopupWin(25);
+    EXPECT_EQ(pass->battlePassSaveModel.waitingPoint, 2);
+    EXPECT_EQ(StoredPass().waitingPoint, 2) << "the won point is in the record at once";
+    game.RunFrames(2);
+    glasspin::BattlePassEndGameUI* widget = glasspin::BattlePassEndGameUI::Instance();
+    ASSERT_NE(widget, nullptr);
+    game.RunSeconds(1.5);
+    Shot(game, "pass_widget" + Suffix());
+    ASSERT_TRUE(game.RunUntil([&] { return widget->Arrived() == 2; }, 120 * 3));
+    ASSERT_TRUE(game.RunUntil([&] { return widget->LeveledUp(); }, 120 * 3));
+    const BattlePassSaveModel& now = pass->battlePassSaveModel;
+    EXPECT_EQ(now.passID, 1);
+    EXPECT_EQ(now.numbPoint, 1) << "2 applied at start-up, 2 flown in, 3 for the tier";
+    EXPECT_EQ(now.waitingPoint, 0);
+    EXPECT_EQ(now.levelPass, 0) << "no bank levels before the last tier";
+    EXPECT_EQ(StoredPass().passID, 1);
+    ASSERT_TRUE(game.RunUntil([] { return glasspin::PopupBattlePassController::Instance() != nullptr; }, 120 * 2));
+    game.RunSeconds(1.2);
+    Shot(game, "pass_screen_over_win" + Suffix());
+    // Closed, the win popup takes its claim again.
+    ASSERT_TRUE(game.TapObject("ButtonPassClose"));
+    game.RunSeconds(1.0);
+    ASSERT_TRUE(game.RunUntil([&] { return widget->IsDone(); }, 120 * 3));
+    ASSERT_TRUE(game.TapObject("ButtonClaim"));
+    EXPECT_TRUE(game.RunUntil([] { return DataManager::Ins()->gameData.levelIndex == 6; }, 120 * 5));
 }
 
 }  // namespace

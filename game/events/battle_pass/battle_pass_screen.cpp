@@ -26,6 +26,7 @@
 #include "game/core/in_game_popup_controller.hpp"
 #include "game/core/popup_controller.hpp"
 #include "game/core/services/ads_manager.hpp"
+#include "game/core/ui_manager.hpp"
 #include "game/core/vibration_manager.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/events/battle_pass/home_battle_pass_ui.hpp"
@@ -394,9 +395,9 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     all->gameObject()->name = "ButtonClaimAll";
     Bind(all, screen, [](PopupBattlePassController* s) { s->ClaimAllPrize(); });
     screen->btnClaimAll = engine::HandleOf(all);
-    screen->lblNumbFree = engine::HandleOf(Badge(all->gameObject(), "BadgeFree", {-500, 20}));
+    screen->lblNumbFree = engine::HandleOf(Badge(all->gameObject(), "BadgeFree", {-500, 6}));
     screen->notifiClaimFree = engine::HandleOf(&screen->lblNumbFree->transform().Parent()->gameObject());
-    screen->lblNumbVip = engine::HandleOf(Badge(all->gameObject(), "BadgeVip", {20, 20}));
+    screen->lblNumbVip = engine::HandleOf(Badge(all->gameObject(), "BadgeVip", {20, 6}));
     screen->notifiClaimVip = engine::HandleOf(&screen->lblNumbVip->transform().Parent()->gameObject());
     screen->lblNumbVip->transform().Parent()->gameObject().GetComponent<engine::Image>()->color = kVipGold;
 
@@ -550,7 +551,7 @@ void BattlePassCellUI::SetBattlePassData(const BattlePassModel& model, bool isSh
     }
     battlePassModel = model;
     hasModel = true;
-    if (engine::Text* t = lblLevel.Get()) t->text = std::to_string(model.id + 1);
+    if (engine::Text* t = lblLevel.Get()) t->text = std::to_string(model.id);
     ReloadUI();
 }
 
@@ -813,6 +814,7 @@ void PopupBattlePassController::Awake() { instance = engine::HandleOf(this); }
 
 void PopupBattlePassController::OnDestroy() {
     if (instance.Get() == this) instance = {};
+    if (VornPlugins::InGamePopupController::HasInstance()) VornPlugins::InGamePopupController::Instance()->ResetOrder();
 }
 
 void PopupBattlePassController::Start() {
@@ -1145,6 +1147,10 @@ bool OpenPassScreen() {
     if (aspect >= 0.6666667f) popup = VornPlugins::InGamePopupController::CreateNewInstance<PopupSystemBattlePassTablet>();
     if (!popup) popup = VornPlugins::InGamePopupController::CreateNewInstance<PopupSystemBattlePass>();
     if (!popup) return false;
+    // Opened over a popup of the scene (the win popup), the host goes above the scene's popups
+    // until the screen closes.
+    if (UIManager::HasInstance() && UIManager::Ins()->HasOpenPopup())
+        if (auto* host = VornPlugins::InGamePopupController::Instance()) host->SetSortingOrder(UIManager::kSortingOrder + 10);
     if (auto* c = popup->GetComponent<BaseGame::PopupController>()) c->ShowPopup();
     return true;
 }
