@@ -633,12 +633,41 @@ TEST_F(BattlePassTest, AWinFliesItsPointIntoTheWidgetWhichLevelsUpAndOpensThePas
     ASSERT_TRUE(game.RunUntil([] { return glasspin::PopupBattlePassController::Instance() != nullptr; }, 120 * 2));
     game.RunSeconds(1.2);
     Shot(game, "pass_screen_over_win" + Suffix());
+    // The tier's free reward is claimed here, outside the home scene, through the pass's own show.
+    const int coins = DataManager::Ins()->gameData.coinAmount;
+    ASSERT_TRUE(game.TapObject("ButtonClaimAll"));
+    game.RunSeconds(3.0);
+    EXPECT_EQ(DataManager::Ins()->gameData.coinAmount, coins + 50);
+    EXPECT_TRUE(pass->battlePassSaveModel.owedRewards.empty());
     // Closed, the win popup takes its claim again.
     ASSERT_TRUE(game.TapObject("ButtonPassClose"));
     game.RunSeconds(1.0);
     ASSERT_TRUE(game.RunUntil([&] { return widget->IsDone(); }, 120 * 3));
     ASSERT_TRUE(game.TapObject("ButtonClaim"));
     EXPECT_TRUE(game.RunUntil([] { return DataManager::Ins()->gameData.levelIndex == 6; }, 120 * 5));
+}
+
+TEST_F(BattlePassTest, ClaimAllThenCloseThenPlayLeavesTheScreenBehindCleanly) {
+    WriteRemote(data.path);
+    BattlePassSaveModel r = Season(kStart);
+    r.passID = 2;
+    r.finishedTut = false;
+    Store(data.path, Player(20, 100), &r);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    ASSERT_TRUE(game.TapObject("ButtonBattlePass"));
+    game.RunSeconds(4.5);
+    ASSERT_TRUE(game.TapObject("ButtonPassInfoClose"));
+    ASSERT_TRUE(game.RunUntil([] { auto* s = glasspin::PopupBattlePassController::Instance(); return s && s->isInit; }, 120 * 3));
+    game.RunSeconds(1.5);
+    ASSERT_TRUE(game.TapObject("ButtonClaimAll"));
+    game.RunSeconds(3.0);
+    EXPECT_EQ(DataManager::Ins()->gameData.coinAmount, 150);
+    ASSERT_TRUE(game.TapObject("ButtonPassClose"));
+    game.RunSeconds(2.0);
+    EXPECT_EQ(glasspin::PopupBattlePassController::Instance(), nullptr);
+    ASSERT_TRUE(game.TapObject("ButtonPlay"));
+    game.RunSeconds(4.0);
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     engine::Button* exchange = UiFactory::CreateButton(tierPanel->gameObject(), "", engine::ButtonLook::Blue, {290, 120});
     exchange->rectTransform()->Place(Anchor::Right, {-20, 0}, {290, 120});
     exchange->gameObject()->name = "ButtonPassExchange";
-    if (auto* t = exchange->GetComponentInChildren<engine::Text>()) engine::Object::DestroyImmediate(t->gameObject());
+    if (auto* t = exchange->GetComponentInChildren<engine::Text>()) t->gameObject()->SetActive(false);
     engine::Text* finish = UiFactory::CreateTitle(exchange->gameObject(), "Finish", 36, {260, 50});
     finish->rectTransform()->Place(Anchor::Center, {0, 22}, {260, 50});
     engine::Image* coin = UiFactory::CreateSprite(exchange->gameObject(), "coin", {44, 44});
