@@ -530,7 +530,7 @@ TEST_F(BattlePassTest, TheVipPurchaseHasThreeOutcomes) {
         const BattlePassSaveModel& now = BattlePassManager::Instance()->battlePassSaveModel;
         EXPECT_EQ(now.buyVipPass, row.bought);
         EXPECT_EQ(StoredPass().buyVipPass, row.bought);
-        EXPECT_EQ(screen->lblNotice->gameObject()->ActiveSelf(), row.notice);
+        EXPECT_EQ(screen->lblNotice->transform().Parent()->gameObject().ActiveSelf(), row.notice);
         EXPECT_EQ(BattlePassManager::Instance()->CheckCanClaimVipPassID(0), row.bought == 1) << "the VIP column unlocks";
         ASSERT_EQ(engine::StoreService::Instance().Log().size(), 1u);
         game.RunSeconds(1.0);

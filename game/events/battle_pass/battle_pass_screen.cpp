@@ -411,12 +411,14 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     screen->tutClaimItem = engine::HandleOf(tut->gameObject());
     tut->gameObject()->SetActive(false);
 
-    engine::Text* notice = UiFactory::CreateTitle(b, "", 44, {900, 120});
-    notice->rectTransform()->Place(Anchor::Center, {0, 0}, {900, 120});
+    engine::Image* noticeBack = UiFactory::CreateImage(b, "PassNotice", Color{0.08f, 0.06f, 0.2f, 0.92f}, {920, 190}, 40);
+    noticeBack->rectTransform()->Place(Anchor::Center, {0, 0}, {920, 190});
+    noticeBack->raycastTarget = false;
+    engine::Text* notice = UiFactory::CreateTitle(noticeBack->gameObject(), "", 44, {860, 160});
     notice->wrap = true;
     notice->raycastTarget = false;
     screen->lblNotice = engine::HandleOf(notice);
-    notice->gameObject()->SetActive(false);
+    noticeBack->gameObject()->SetActive(false);
 
     screen->popupClaimEndSeason = engine::HandleOf(MakeClaimPanel(b));
     go->SetActive(false);
@@ -1093,12 +1095,12 @@ void PopupBattlePassController::ShowNotice(const std::string& text) {
     engine::Text* n = lblNotice.Get();
     if (!n) return;
     n->text = text;
-    n->gameObject()->SetActive(true);
-    engine::Tween::Kill(n);
-    n->transform().SetLocalScale({1, 1, 1});
-    engine::Tween::DelayedCall(2.0f, [h = engine::HandleOf(n)] {
-        if (engine::Text* t = h.Get()) t->gameObject()->SetActive(false);
-    }).SetTarget(n);
+    engine::GameObject* back = &n->transform().Parent()->gameObject();
+    back->SetActive(true);
+    engine::Tween::Kill(back);
+    engine::Tween::DelayedCall(2.0f, [h = engine::HandleOf(back)] {
+        if (engine::GameObject* g = h.Get()) g->SetActive(false);
+    }).SetTarget(back);
 }
 
 void PopupBattlePassController::BuyVipAction() {
