@@ -81,7 +81,7 @@ void PassHomeHook::BuildButton(engine::GameObject* page, float y) {
     constexpr Vector2 kDisc{170, 170};
     engine::RectTransform* root = UiFactory::CreateRect(page, "HomeBattlePass", {200, 260});
     // The button's own box: the disc and, under it, the bar; its caption place is the bar.
-    root->Place(Anchor::BottomRight, {-25, y - 70}, {200, 260});
+    root->Place(Anchor::BottomRight, {-25, y - 100}, {200, 260});
     auto* ui = root->gameObject()->AddComponent<HomeBattlePassUI>();
     ui->btnBattlePass = engine::HandleOf(root->gameObject());
 
@@ -158,14 +158,19 @@ void PassHomeHook::BuildButton(engine::GameObject* page, float y) {
     ui->descriptionText = engine::HandleOf(des);
     bubble->gameObject()->SetActive(false);
 
-    // The tutorial hint: a hand beside the button while the pass is new.
-    engine::Image* hand = UiFactory::CreateSprite(root->gameObject(), "play", {90, 90});
-    hand->rectTransform()->Place(Anchor::Left, {-90, 60}, {90, 90});
-    hand->raycastTarget = false;
-    hand->gameObject()->name = "TutBattlePass";
-    engine::Tween::LocalMoveBy(hand->transform(), {-22, 0, 0}, 0.45f).SetLoops(-1, engine::LoopType::Yoyo);
-    hand->gameObject()->SetActive(false);
-    ui->tutBattlePass = engine::HandleOf(hand->gameObject());
+    // The tutorial hint while the pass is new: a ring pulsing round the button, inside the
+    // button's own box so it covers nothing else.
+    engine::Image* ring = UiFactory::CreateImage(root->gameObject(), "TutBattlePass", Color{1, 1, 1, 0.35f}, {196, 196});
+    ring->shape = engine::ImageShape::Ellipse;
+    ring->outlineWidth = 8;
+    ring->outlineColor = Palette::ButtonGreen;
+    ring->rectTransform()->Place(Anchor::Top, {0, 13}, {196, 196});
+    ring->raycastTarget = false;
+    ring->transform().SetAsFirstSibling();  // behind the disc: a halo, not a tint
+    ring->transform().SetLocalScale({1.12f, 1.12f, 1});
+    engine::Tween::Scale(ring->transform(), 0.98f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+    ring->gameObject()->SetActive(false);
+    ui->tutBattlePass = engine::HandleOf(ring->gameObject());
 
     bubble->gameObject()->name = "PassDescription";
     // Hidden until the start-up knows the pass is on; the object stays active for its routine.
