@@ -429,7 +429,7 @@ VornPlugins::BasePopup* BuildInfo(engine::GameObject* parent) {
                  {"gift", "Points fill the tiers: each tier has a free reward."},
                  {"chest_4", "Unlock VIP for the second reward track and the coin bank."},
                  {"coin", "After the last tier every win adds coins to the bank, paid when the season ends."}};
-    float y = -200;
+    float y = -180;
     for (std::size_t i = 0; i < std::size(items); ++i) {
         engine::Image* row = UiFactory::CreateImage(panel->gameObject(), "InfoItem" + std::to_string(i), engine::UiColors::Row, {820, 200}, 28);
         row->rectTransform()->Place(Anchor::Top, {0, y}, {820, 200});
@@ -446,13 +446,13 @@ VornPlugins::BasePopup* BuildInfo(engine::GameObject* parent) {
         info->canvasItemInfo.push_back(engine::HandleOf(row->gameObject()));
         if (i + 1 < std::size(items)) {
             engine::Image* arrow = UiFactory::CreateSprite(panel->gameObject(), "play", {50, 50});
-            arrow->rectTransform()->Place(Anchor::Top, {0, y - 200}, {50, 50});
+            arrow->rectTransform()->Place(Anchor::Top, {0, y - 188}, {50, 50});
             arrow->transform().SetLocalEulerAngles({0, 0, -90});
             arrow->raycastTarget = false;
             arrow->gameObject()->AddComponent<engine::CanvasGroup>();
             info->imgArrowCanvas.push_back(engine::HandleOf(arrow->gameObject()));
         }
-        y -= 250;
+        y -= 225;
     }
     engine::Button* ok = UiFactory::CreateButton(panel->gameObject(), "Got it", engine::ButtonLook::Green, {420, 140});
     ok->rectTransform()->Place(Anchor::Bottom, {0, 40}, {420, 140});
