@@ -37,6 +37,9 @@
 #include "game/home/card_pick.hpp"
 #include "game/home/daily_bonus.hpp"
 #include "game/home/spin_wheel.hpp"
+#include "game/events/battle_pass/battle_pass_manager.hpp"
+#include "game/events/battle_pass/battle_pass_screen.hpp"
+#include "game/events/battle_pass/home_battle_pass_ui.hpp"
 #include "game/screw/board_refs.hpp"
 #include "game/screw/button_boosters.hpp"
 #include "game/screw/button_break_glass.hpp"
@@ -555,6 +558,49 @@ engine::Routine AutoplayBot::UseHammer(AutoplayBot* self, std::uint64_t scene,
     co_await engine::Seconds(kAfterPressSeconds);
 }
 
+bool AutoplayBot::PassOpen() {
+    return PopupBattlePassInfo::Instance() != nullptr || PopupBattlePassController::Instance() != nullptr;
+}
+
+engine::Routine AutoplayBot::PlayPass(AutoplayBot* self, std::uint64_t scene) {
+    auto shown = [](const char* name) -> engine::GameObject* {
+        engine::GameObject* go = engine::Engine::Current().Find(name);
+        return go && go->ActiveInHierarchy() ? go : nullptr;
+    };
+    if (PopupBattlePassInfo::Instance()) {
+        // The rules reveal themselves one by one; their close comes last.
+        co_await engine::Until([&] { return !PopupBattlePassInfo::Instance() || shown("ButtonPassInfoClose"); });
+        if (engine::GameObject* close = shown("ButtonPassInfoClose")) co_await PressButton(self, scene, engine::HandleOf(close));
+        co_return;
+    }
+    if (!PopupBattlePassController::Instance()) co_return;
+    co_await engine::Until([] {
+        PopupBattlePassController* s = PopupBattlePassController::Instance();
+        return !s || s->isInit;
+    });
+    PopupBattlePassController* screen = PopupBattlePassController::Instance();
+    if (!screen) co_return;
+    if (PopupClaimBattlePass* panel = screen->popupClaimEndSeason.Get(); panel && panel->gameObject()->ActiveInHierarchy()) {
+        if (engine::GameObject* claim = shown("ButtonClaimPanelClaim")) co_await PressButton(self, scene, engine::HandleOf(claim));
+        else if (engine::GameObject* close = shown("ButtonClaimPanelClose")) co_await PressButton(self, scene, engine::HandleOf(close));
+        else co_await engine::RealSeconds(0.5);
+        co_return;
+    }
+    if (engine::GameObject* all = shown("ButtonClaimAll")) {
+        const engine::Button* button = all->GetComponent<engine::Button>();
+        if (button && button->IsInteractable()) {
+            engine::Log::Info("Autoplay: claiming the pass rewards");
+            co_await PressButton(self, scene, engine::HandleOf(all));
+            co_return;
+        }
+    }
+    if (PopupBattlePassController* s = PopupBattlePassController::Instance(); s && s->isClaimItem) {
+        co_await engine::RealSeconds(0.5);
+        co_return;
+    }
+    if (engine::GameObject* close = shown("ButtonPassClose")) co_await PressButton(self, scene, engine::HandleOf(close));
+}
+
 engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
     while (self->sceneSerial == scene) {
         co_await engine::NextFrame();
@@ -600,6 +646,20 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
                 co_await PressButton(self, scene, engine::HandleOf(entry));
                 continue;
             }
+        if (PassOpen()) {
+            co_await PlayPass(self, scene);
+            continue;
+        }
+        // Rewards waiting on the pass: open it once per visit, as a player drawn by its badge.
+        if (HomeBattlePassUI* pass = HomeBattlePassUI::Instance(); pass && pass->isUnlock && self->passVisitedScene != scene &&
+                                                                  BattlePassManager::Instance() &&
+                                                                  BattlePassManager::Instance()->CheckNotifiCanClaimItem() > 0) {
+            self->passVisitedScene = scene;
+            if (engine::GameObject* button = engine::Engine::Current().Find("ButtonBattlePass")) {
+                co_await PressButton(self, scene, engine::HandleOf(button));
+                continue;
+            }
+        }
         engine::GameObject* play = engine::Engine::Current().Find("ButtonPlay");
         if (!play) continue;
         // Pressed again a moment later if the game did not start (no life left yet).
@@ -736,6 +796,12 @@ engine::Routine AutoplayBot::PlayGame(AutoplayBot* self, std::uint64_t scene) {
         }
         if (!SceneShown()) {
             quiet = 0;
+            continue;
+        }
+
+        // The pass screen the end-of-level widget opened covers the win popup: claim and close it.
+        if (PassOpen()) {
+            co_await PlayPass(self, scene);
             continue;
         }
 

@@ -73,6 +73,10 @@ private:
     static engine::Routine PlayDaily(AutoplayBot* self, std::uint64_t scene);
     // The calendar when it is open: claims its show, plays today while free, else closes it.
     static engine::Routine PlayCalendar(AutoplayBot* self, std::uint64_t scene);
+    // One step on the battle pass's popups (rules, screen, claim panel): claims what can be
+    // claimed, then closes them. Only started while one of them is open.
+    static engine::Routine PlayPass(AutoplayBot* self, std::uint64_t scene);
+    static bool PassOpen();
     // Waits until the button stands still on screen and takes taps, then taps its centre and
     // gives its action a moment before the caller looks again.
     static engine::Routine PressButton(AutoplayBot* self, std::uint64_t scene,
@@ -86,6 +90,8 @@ private:
     int sceneListener = 0;
     int levelsWon = 0;
     int levelsLost = 0;
+    // The home visit whose pass button has been pressed.
+    std::uint64_t passVisitedScene = ~std::uint64_t{0};
     int screwTaps = 0;
     bool loseOnPurpose = false;
     bool saidNoLives = false;

@@ -48,6 +48,9 @@ struct BattlePassHook {
     virtual ~BattlePassHook() = default;
     // The pass widget applies its waiting points after the path's step.
     virtual void CheckPoint() {}
+    // Puts the pass's button on the home page, in the right-hand column under the climb entry
+    // (its centre `y` units above the page's bottom edge, like the other side entries).
+    virtual void BuildButton(engine::GameObject* /*homePage*/, float /*y*/) {}
 };
 
 // A home entry that opens its own screen: the daily challenge, the daily bonus, the spin wheel.

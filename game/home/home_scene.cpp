@@ -225,6 +225,8 @@ HomePage BuildHomePage(engine::GameObject* page) {
         UIManager::Ins()->OpenPopup(PopupId::Profile);
     });
     HomeHooks& hooks = HomeHooks::Get();
+    // The pass stands under the climb entry, clear of the path and of the left-hand column.
+    hooks.battlePass->BuildButton(page, 1050);
     float y = 1300;
     if (hooks.dailyChallenge->IsAvailable()) {
         engine::Button* b = RoundButton(page, "ButtonDailyChallenge", "chest_5", "Daily", Palette::ScrewBlue, {40, y},

@@ -4,6 +4,8 @@
 
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/events/battle_pass/battle_pass_end_game_ui.hpp"
+#include "game/events/battle_pass/battle_pass_manager.hpp"
 
 namespace glasspin {
 namespace {
@@ -25,7 +27,12 @@ void LevelResultHandover::Install(std::shared_ptr<LevelResultHandover> handover)
     Installed() = std::move(handover);
 }
 
-void RecordLevelResultHandover::AddBattlePassPoint(int /*levelIndex*/) {}
+void RecordLevelResultHandover::AddBattlePassPoint(int /*levelIndex*/) {
+    // The pass keeps it as a waiting point (saved at once) while its season runs.
+    if (BattlePassManager* pass = BattlePassManager::Instance()) pass->AddPoint(1, false);
+    // The widget over the win popup flies the waiting points into the pass.
+    BattlePassEndGameUI::Show();
+}
 
 std::optional<int> RecordLevelResultHandover::CountStreakWin(int levelIndex) {
     GameData& data = DataManager::Ins()->gameData;

@@ -34,8 +34,8 @@ public:
 };
 
 // The record-only handover: streak steps and collected screws go into the player record as the
-// ladder and the collection count them; the pass keeps its points in a record of its own, which
-// does not exist before the pass does, so its point is dropped.
+// ladder and the collection count them; the pass point goes to the battle pass, which keeps it
+// in a record of its own.
 class RecordLevelResultHandover : public LevelResultHandover {
 public:
     void AddBattlePassPoint(int levelIndex) override;

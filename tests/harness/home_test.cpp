@@ -120,14 +120,17 @@ TEST_F(HomeHarnessTest, TheBattlePassManagerIsMadeOnceAndKeptAcrossTheSwitch) {
     EXPECT_EQ(BattlePassManager::Instance(), made.Get());
     EXPECT_EQ(game.World().FindObjectsOfType<BattlePassManager>().size(), 1u);
 
-    // Without the remote switch the pass is off: a won level's point is not kept, and the pass
-    // record is never written.
+    // The shipped switch is on from a later level: below it a won level's point is not kept,
+    // while the season clock has started and its first season is already saved.
+    ASSERT_TRUE(game.RunUntil([&] { return made->isGetRemoteConfig; }, 120 * 10));
+    game.RunSeconds(1.5);
     EXPECT_FALSE(made->BattlePassConfigEnable());
     made->AddPoint(1, false);
     EXPECT_EQ(made->WaitingPoint(), 0);
     ASSERT_TRUE(glasspin::DataManager::Ins()->SaveData());
     EXPECT_TRUE(engine::PlayerPrefs::HasKey(glasspin::DataManager::Key));
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("Battle_Pass_Save"));
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("Battle_Pass_Save"));
+    EXPECT_EQ(made->battlePassSaveModel.waitingPoint, 0);
 }
 
 }  // namespace

@@ -6,53 +6,117 @@
 //
 //     if (BattlePassManager* pass = BattlePassManager::Instance()) pass->AddPoint(1, false);
 //
-// The pass is on only once the remote switch has been read and is on for the player's level.
-// Reading it belongs to the season engine, which this build does not have yet: until then the
-// pass stays off, a won level earns nothing, and the pass record is neither loaded nor written.
+// It reads the remote switch and season once the remote values have arrived, loads the pass
+// record, runs the season clock on the trusted clock (running, break, next season due, reset),
+// earns and applies points, levels up through the tiers and answers the claim tests and counts.
+// Every change it makes to the record is saved at once.
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/core/datetime.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "game/events/battle_pass/battle_pass_models.hpp"
 
 namespace glasspin {
 
-// The remote switch of the pass.
-struct BattlePassConfigModel {
-    int status = 0;        // 1: on; any other value: off
-    int levelRequest = 0;  // the 1-based level the player must have reached
-};
-
 class BattlePassManager : public engine::Component {
 public:
+    static constexpr const char* DATA_BATTLE_PASS_SAVED = "Battle_Pass_Save";
+    static constexpr const char* kShowClaimKey = "show_claim_battle_pass";
+    static constexpr const char* kShowClaimKey2 = "show_claim_battle_pass2";
+    static constexpr const char* kPassBuyIdsKey = "pass_buy_ids";
+    static constexpr const char* kTimeWaitingKey = "time_waiting_new_season";
+    // An unreadable stored record is kept under this key before a new one starts.
+    static constexpr const char* kUnreadableKey = "Battle_Pass_Save_unreadable";
+
     // The running manager, or null before the loading scene has made it.
     static BattlePassManager* Instance() { return instance.Get(); }
     // The running manager when there is one; else a new one on an object of its own.
     static BattlePassManager* Make();
 
-    // The pass is on for this player: the remote switch has been read, is on, and the player
-    // has reached its level.
-    bool BattlePassConfigEnable() const;
-    // Credits won points: the win flow adds one per won level, kept as a waiting point until the
-    // pass applies it. While the pass is off nothing is earned. Applying at once (`updateData`,
-    // the coin exchange's call) comes with the season engine, as does the record's save.
+    // Absent until the remote switch has been read.
+    std::optional<BattlePassConfigModel> battlePassConfigModel;
+    BattlePassAssetData defaultBattlePassAssetData{DefaultBattlePassSeason()};
+    BattlePassAssetData battlePassAssetData{DefaultBattlePassSeason()};
+    BattlePassSaveModel battlePassSaveModel;
+    std::optional<BattlePassSaveModel> dataBackup;
+    bool isLoaded = false;
+    // Both remote keys have been read and the record loaded.
+    bool isGetRemoteConfig = false;
+
+    const BattlePassSeasonModel& Season() const { return battlePassAssetData.battlePassSeasonModel; }
+    BattlePassSeasonModel& Season() { return battlePassAssetData.battlePassSeasonModel; }
+    BattlePassSaveModel& Record() { return battlePassSaveModel; }
+    // The tier whose id is passID; null once every tier is completed.
+    const BattlePassModel* TierInProgress() const { return Season().Tier(battlePassSaveModel.passID); }
+    bool AllTiersCompleted() const { return battlePassSaveModel.passID >= Season().TierCount(); }
+    int BankAmount() const;
+
+    // Credits won points (see Earning). The win flow adds one per won level.
     void AddPoint(int numbPoint, bool updateData);
     // Points won and not yet applied; never below 0.
-    int WaitingPoint() const { return waitingPoint; }
+    int WaitingPoint() const { return battlePassSaveModel.waitingPoint; }
+    // The waiting points join the tier's points, the level-up runs and the record is saved.
+    void ApplyWaitingPoints();
+
+    bool BattlePassConfigEnable() const;
+    bool BonusBankActive() const;
+    bool CanClaimBonusBank() const;
+    void CheckBattlePassPoint();
+    void CheckBattlePassData();
+    int GetRemainEventTime();
+    void ResetBattlePass(int season);
+    void StartNewSeason();
+
+    bool CheckCanClaimFreePassID(int id) const;
+    bool CheckCanClaimVipPassID(int id) const;
+    bool CheckHasClaimFreePassID(int id) const;
+    bool CheckHasClaimVipPassID(int id) const;
+    int CheckNotifiCanClaimFree() const;
+    int CheckNotifiCanClaimVip() const;
+    int CheckNotifiCanClaimItem() const;
+    int CheckNotifiCanClaimWithoutBank() const;
+
+    void GetData();
+    // False when nothing was written (not loaded yet, or the store failed).
+    bool SaveData();
+
+    // Debug cheats.
+    void AddTestPoint();
+    void FinishAllLevel();
+    void EndPassTest();
+    void EndPassTest2();
+    void SetRemain1Day();
+    void CheckEndgameClaimPoint() {}
+
+    // The remote read and the record load, at once, for tests that drive the manager without
+    // waiting for its routine's frames.
+    void ReadRemoteNow();
 
 protected:
     void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
+    static engine::Routine IEStart(BattlePassManager* self);
+    static engine::Routine IEGetRemoteConfig(BattlePassManager* self);
+    bool RemoteReady() const;
+    void ReadRemote();
+    engine::DateTime Now() const;
+    void WriteSeasonDates(engine::DateTime start);
+    void ReloadHomeButton();
+
     // A handle, so a manager destroyed with the engine reads as absent in the next run.
     static inline engine::Handle<BattlePassManager> instance;
-
-    // Absent until the remote switch has been read.
-    std::optional<BattlePassConfigModel> battlePassConfigModel;
-    bool isGetRemoteConfig = false;
-    int waitingPoint = 0;
 };
 
-// Has the loading scene make the manager with the app shell's services.
+// Has the loading scene make the manager with the app shell's services, and the home scene use
+// the pass's button.
 void RegisterBattlePassManager();
 
 }  // namespace glasspin

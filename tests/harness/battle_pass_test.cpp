@@ -1,0 +1,673 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/store_service.hpp"
+#include "engine/storage/key_value_store.hpp"
+#include "engine/storage/player_prefs.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "game/core/data_manager.hpp"
+#include "game/core/date_time_utils.hpp"
+#include "game/core/game_data.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/scene_loader.hpp"
+#include "game/core/scene_transition.hpp"
+#include "game/core/ui_manager.hpp"
+#include "game/events/battle_pass/battle_pass_claims.hpp"
+#include "game/events/battle_pass/battle_pass_end_game_ui.hpp"
+#include "game/events/battle_pass/battle_pass_manager.hpp"
+#include "game/events/battle_pass/battle_pass_screen.hpp"
+#include "game/events/battle_pass/home_battle_pass_ui.hpp"
+#include "game/home/form_home.hpp"
+#include "game/home/reward_cinematic.hpp"
+#include "game/screw/form_game.hpp"
+#include "game/screw/game_screen.hpp"
+#include "game/screw/popup_win.hpp"
+#include "tests/harness/game_harness.hpp"
+
+using glasspin::BattlePassManager;
+using glasspin::BattlePassSaveModel;
+using glasspin::BattlePassSeasonStatus;
+using glasspin::DataManager;
+using glasspin::GameData;
+using glasspin::harness::GameHarness;
+using glasspin::harness::HarnessOptions;
+namespace DateTimeUtils = glasspin::DateTimeUtils;
+
+namespace {
+
+const engine::DateTime kStart{2026, 1, 5, 10, 0, 0};
+
+void Store(const std::filesystem::path& dataDir, const GameData& record, const BattlePassSaveModel* pass) {
+    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
+    ASSERT_TRUE(opened.store);
+    opened.store->SetString(DataManager::Key, record.ToJson());
+    if (pass) opened.store->SetString(BattlePassManager::DATA_BATTLE_PASS_SAVED, pass->ToJson());
+    ASSERT_TRUE(opened.store->Save());
+}
+
+GameData Player(int levelIndex, int coins = 500) {
+    GameData record;
+    record.levelIndex = levelIndex;
+    record.coinAmount = coins;
+    record.lifeAmount = 5;
+    return record;
+}
+
+// A pass record in a season that began on `start`'s day and runs `days` more days.
+BattlePassSaveModel Season(engine::DateTime start, double days = 30, double pause = 2) {
+    BattlePassSaveModel r;
+    r.season = 2;
+    const engine::DateTime day = start.Date();
+    r.startBattlePassDay = DateTimeUtils::DateTimeToString(day);
+    r.endBattlePassDay = DateTimeUtils::DateTimeToString(day + engine::TimeSpan::FromDays(days));
+    r.nextBattlePassDay = DateTimeUtils::DateTimeToString(day + engine::TimeSpan::FromDays(days + pause));
+    r.finishedTut = true;
+    return r;
+}
+
+// The pass on from level 1 with a small season: tier 0 (3 points; free 50 coins; VIP 100 coins
+// and an extra hole), tier 1 (3 points; free an extra hole; VIP 150 coins), tier 2 (requirement
+// 0, so 30 once reached; free 2 hammers; VIP 1 double box). Bank: 100 coins a level, cap 250.
+const char* kSeason = R"({"id":7,"name":"Test","des":"","duartion":30,"timeBreak":2,"goldExchange":0,
+ "listBattlePassModel":[
+  {"id":0,"requestValue":3,"listFreeItem":[{"itemValue1":50,"itemValue2":0,"bonusItemTypes":5}],
+   "listVipItem":[{"itemValue1":100,"itemValue2":0,"bonusItemTypes":5},{"itemValue1":1,"itemValue2":0,"bonusItemTypes":1}]},
+  {"id":1,"requestValue":3,"listFreeItem":[{"itemValue1":1,"itemValue2":0,"bonusItemTypes":1}],
+   "listVipItem":[{"itemValue1":150,"itemValue2":0,"bonusItemTypes":5}]},
+  {"id":2,"requestValue":0,"listFreeItem":[{"itemValue1":2,"itemValue2":0,"bonusItemTypes":2}],
+   "listVipItem":[{"itemValue1":1,"itemValue2":0,"bonusItemTypes":3}]}],
+ "battlePassBankModel":{"requestVaue":100,"maxValue":250}})";
+
+void WriteRemote(const std::filesystem::path& dir, const std::string& season = kSeason, int levelRequest = 1) {
+    std::ofstream out(dir / "remote_config.json");
+    out << R"({"battle_pass_config_data":{"battlePassConfig":[{"status":1,"levelRequest":)" << levelRequest
+        << "}]},\"battle_pass_prize_data\":" << season << "}";
+}
+
+// Moves the trusted clock to `t`.
+void SetNow(engine::DateTime t) {
+    glasspin::GameManager* gm = glasspin::GameManager::Ins();
+    gm->SetStartupTime(gm->startupTime + (t - gm->Now()));
+}
+
+BattlePassSaveModel StoredPass() {
+    BattlePassSaveModel r;
+    std::string error;
+    r.FromJson(engine::PlayerPrefs::GetString(BattlePassManager::DATA_BATTLE_PASS_SAVED), error);
+    return r;
+}
+
+engine::DateTime Parse(const std::string& text) { return DateTimeUtils::TryParse(text).value_or(engine::DateTime{}); }
+
+bool HomeReady(GameHarness& game) {
+    if (game.World().ActiveScene().Name() != "Home" || !glasspin::SceneLoader::HasInstance()) return false;
+    const glasspin::SceneTransition* curtain = glasspin::SceneLoader::Ins()->transition;
+    if (!curtain || curtain->animatedObject->ActiveSelf()) return false;
+    return glasspin::UIManager::HasInstance() && !glasspin::UIManager::Ins()->IsBlocking();
+}
+
+bool PassReady(GameHarness& game) {
+    BattlePassManager* pass = BattlePassManager::Instance();
+    return game.RunUntil([&] { return pass && pass->isGetRemoteConfig; }, 120 * 10);
+}
+
+void Shot(GameHarness& game, const std::string& name) {
+    const char* dir = std::getenv("GLASSPIN_SHOTS");
+    if (dir && *dir) game.Screenshot(std::filesystem::path(dir) / (name + ".png"));
+}
+
+HarnessOptions Options(const std::filesystem::path& dir) {
+    HarnessOptions options{dir, kStart};
+    if (std::getenv("GLASSPIN_SHOTS_LARGE")) {
+        options.width = 1080;
+        options.height = 1920;
+    }
+    return options;
+}
+
+std::string Suffix() { return std::getenv("GLASSPIN_SHOTS_LARGE") ? "_1080" : "_540"; }
+
+class BattlePassTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::StoreService::Instance().Reset(); }
+    void TearDown() override { engine::StoreService::Instance().Reset(); }
+    test_support::TempFolder data{"glasspin_pass"};
+};
+
+TEST_F(BattlePassTest, TheHomeButtonThePassScreenAndTheRulesPopupWorkByTaps) {
+    BattlePassSaveModel pass = Season(kStart);
+    pass.finishedTut = false;
+    pass.passID = 3;
+    pass.numbPoint = 2;
+    pass.freeBonusClaimed = {0};
+    Store(data.path, Player(30), &pass);
+    GameHarness game(Options(data.path));
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([&] { return HomeReady(game); }, 120 * 10));
+    ASSERT_TRUE(PassReady(game));
+    game.RunSeconds(1.0);
+    glasspin::HomeBattlePassUI* button = glasspin::HomeBattlePassUI::Instance();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isUnlock);
+    Shot(game, "pass_home" + Suffix());
+
+    // The first tap opens the rules; closing them marks the tutorial done and opens the screen.
+    ASSERT_TRUE(game.TapObject("ButtonBattlePass"));
+    game.RunSeconds(4.5);
+    ASSERT_NE(glasspin::PopupBattlePassInfo::Instance(), nullptr);
+    Shot(game, "pass_rules" + Suffix());
+    ASSERT_TRUE(game.TapObject("ButtonPassInfoClose"));
+    game.RunSeconds(1.5);
+    EXPECT_TRUE(BattlePassManager::Instance()->battlePassSaveModel.finishedTut);
+    ASSERT_NE(glasspin::PopupBattlePassController::Instance(), nullptr);
+    Shot(game, "pass_screen" + Suffix());
+}
+
+// Boots at home with the pass read in and its start-up season check done.
+void BootHome(GameHarness& game) {
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([&] { return HomeReady(game); }, 120 * 10));
+    ASSERT_TRUE(PassReady(game));
+    game.RunSeconds(1.2);
+}
+
+TEST_F(BattlePassTest, SeasonStartRunningBreakAndNextSeasonFollowTheTrustedClock) {
+    WriteRemote(data.path);
+    Store(data.path, Player(20), nullptr);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    BattlePassManager* pass = BattlePassManager::Instance();
+    BattlePassSaveModel& r = pass->battlePassSaveModel;
+    // A new player's first season, from 00:00 today, saved at once.
+    EXPECT_EQ(r.season, 2);
+    EXPECT_EQ(r.Status(), BattlePassSeasonStatus::SeasonRunning);
+    EXPECT_EQ(Parse(r.startBattlePassDay), kStart.Date());
+    EXPECT_EQ(StoredPass().startBattlePassDay, r.startBattlePassDay);
+    const engine::DateTime end = Parse(r.endBattlePassDay);
+    const engine::DateTime next = Parse(r.nextBattlePassDay);
+    EXPECT_EQ(end, kStart.Date() + engine::TimeSpan::FromDays(30));
+    EXPECT_EQ(next, end + engine::TimeSpan::FromDays(2));
+    r.numbPoint = 2;
+
+    // The last second of the season still counts as running: the break is not skipped.
+    SetNow(end - engine::TimeSpan::FromSeconds(0.4));
+    EXPECT_EQ(pass->GetRemainEventTime(), 1);
+    pass->CheckBattlePassData();
+    EXPECT_EQ(r.season, 2);
+    EXPECT_EQ(r.Status(), BattlePassSeasonStatus::SeasonRunning);
+
+    SetNow(end + engine::TimeSpan::FromSeconds(1));
+    EXPECT_EQ(pass->GetRemainEventTime(), 2 * 86400 - 1);
+    EXPECT_EQ(r.Status(), BattlePassSeasonStatus::SeasonBreak);
+    EXPECT_EQ(StoredPass().status, 1) << "the break is saved when it begins";
+
+    // A clock gone back before the season start leaves the season as it is.
+    SetNow(kStart - engine::TimeSpan::FromDays(3));
+    EXPECT_GT(pass->GetRemainEventTime(), 0);
+    pass->CheckBattlePassData();
+    EXPECT_EQ(r.season, 2);
+    EXPECT_EQ(r.numbPoint, 2);
+    EXPECT_EQ(r.Status(), BattlePassSeasonStatus::SeasonBreak);
+
+    // The next season's start: nothing to claim, so a new season begins from that day.
+    SetNow(next + engine::TimeSpan::FromHours(5));
+    pass->CheckBattlePassData();
+    EXPECT_EQ(r.season, 3);
+    EXPECT_EQ(r.numbPoint, 0);
+    EXPECT_EQ(r.Status(), BattlePassSeasonStatus::SeasonRunning);
+    EXPECT_EQ(Parse(r.startBattlePassDay), next.Date());
+    EXPECT_EQ(StoredPass().season, 3);
+
+    // With a reward left and the next start passed, the season waits for the claim.
+    r.passID = 1;
+    SetNow(Parse(r.nextBattlePassDay) + engine::TimeSpan::FromSeconds(10));
+    pass->CheckBattlePassData();
+    EXPECT_EQ(r.season, 3);
+    EXPECT_EQ(r.Status(), BattlePassSeasonStatus::NextSeasonDue);
+}
+
+TEST_F(BattlePassTest, AStartDateAheadOfTheClockNeverWipesARunningSeason) {
+    WriteRemote(data.path);
+    // Saved while the device clock ran a week ahead; now the clock reads earlier.
+    BattlePassSaveModel saved = Season(kStart + engine::TimeSpan::FromDays(7));
+    saved.passID = 1;
+    saved.numbPoint = 2;
+    saved.seasonPoint = 5;
+    Store(data.path, Player(20), &saved);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    const BattlePassSaveModel& r = BattlePassManager::Instance()->battlePassSaveModel;
+    EXPECT_EQ(r.season, saved.season);
+    EXPECT_EQ(r.passID, 1);
+    EXPECT_EQ(r.numbPoint, 2);
+    EXPECT_EQ(r.startBattlePassDay, saved.startBattlePassDay);
+    EXPECT_EQ(r.Status(), BattlePassSeasonStatus::SeasonRunning);
+}
+
+TEST_F(BattlePassTest, PointsAndLevelUpsFollowTheTable) {
+    WriteRemote(data.path);
+    Store(data.path, Player(20), nullptr);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    BattlePassManager* pass = BattlePassManager::Instance();
+    BattlePassSaveModel& r = pass->battlePassSaveModel;
+    const BattlePassSaveModel fresh = r;
+    const struct {
+        int waiting, passID, numb, add;
+        bool apply;
+        int wantWaiting, wantPassID, wantNumb;
+    } rows[] = {
+        {0, 0, 0, 1, false, 1, 0, 0},     // a won level: one waiting point
+        {2, 0, 0, -5, false, 0, 0, 0},    // never below 0
+        {0, 0, 0, 3, true, 0, 1, 0},      // exactly the requirement
+        {2, 0, 0, 2, true, 0, 1, 1},      // waiting points join the applied ones
+        {0, 1, 2, 1, true, 0, 2, 0},      // into the tier of requirement 0, now 30
+        {0, 0, 0, 40, true, 0, 3, 4},     // past the last tier the points pile up
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("add " + std::to_string(row.add) + " at tier " + std::to_string(row.passID));
+        r = fresh;
+        r.waitingPoint = row.waiting;
+        r.passID = row.passID;
+        r.numbPoint = row.numb;
+        pass->AddPoint(row.add, row.apply);
+        EXPECT_EQ(r.waitingPoint, row.wantWaiting);
+        EXPECT_EQ(r.passID, row.wantPassID);
+        EXPECT_EQ(r.numbPoint, row.wantNumb);
+        // In the record at once.
+        EXPECT_EQ(StoredPass().waitingPoint, row.wantWaiting);
+        EXPECT_EQ(StoredPass().passID, row.wantPassID);
+    }
+    EXPECT_EQ(pass->Season().Tier(2)->requestValue, glasspin::kZeroRequirementPatch);
+    // Outside the running season nothing is earned; after the last tier bank levels are.
+    r = fresh;
+    r.status = static_cast<int>(BattlePassSeasonStatus::SeasonBreak);
+    pass->AddPoint(1, false);
+    EXPECT_EQ(r.waitingPoint, 0);
+    r.passID = 3;
+    pass->AddPoint(2, false);
+    EXPECT_EQ(r.levelPass, 2);
+    EXPECT_EQ(StoredPass().levelPass, 2);
+}
+
+TEST(BattlePassSeasonTest, TheSeasonIsCheckedWhenItIsRead) {
+    std::string error;
+    auto ok = glasspin::ParseBattlePassSeason(kSeason, error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->Tier(2)->requestValue, glasspin::kZeroRequirementPatch) << "patched once, for every reader";
+    const struct {
+        const char* from;
+        const char* to;
+        const char* why;
+    } broken[] = {
+        {R"("listFreeItem":[{"itemValue1":50,"itemValue2":0,"bonusItemTypes":5}])", R"("listFreeItem":[])", "no free reward"},
+        {R"("listVipItem":[{"itemValue1":150,"itemValue2":0,"bonusItemTypes":5}])", R"("listVipItem":[])", "no VIP reward"},
+        {R"({"id":1,)", R"({"id":5,)", "out of order"},
+        {R"("duartion":30)", R"("duartion":-1)", "duartion"},
+        {R"("itemValue1":150,"itemValue2":0,"bonusItemTypes":5)", R"("itemValue1":150,"itemValue2":0,"bonusItemTypes":9)", "unknown kind"},
+    };
+    for (const auto& b : broken) {
+        std::string text = kSeason;
+        const auto at = text.find(b.from);
+        ASSERT_NE(at, std::string::npos) << b.why;
+        text.replace(at, std::string(b.from).size(), b.to);
+        error.clear();
+        EXPECT_FALSE(glasspin::ParseBattlePassSeason(text, error)) << b.why;
+        EXPECT_NE(error.find(b.why), std::string::npos) << error;
+    }
+    EXPECT_FALSE(glasspin::ParseBattlePassSeason(R"({"id":1,"listBattlePassModel":[]})", error));
+    // The scroll target of a list that fits its view, or of a broken layout, is the top.
+    EXPECT_EQ(glasspin::PopupBattlePassController::SnapTarget(900, 240, -100, 900), 1.0f);
+    EXPECT_EQ(glasspin::PopupBattlePassController::SnapTarget(0, 0, 0, 0), 1.0f);
+    EXPECT_NEAR(glasspin::PopupBattlePassController::SnapTarget(2000, 200, -600, 1000), 1 - 0.5f + 0.025f, 1e-5);
+    const struct {
+        int seconds;
+        const char* text;
+    } times[] = {{5, "05"}, {125, "00:02:05"}, {7205, "02:00:05"}, {90000, "1d1h"}};
+    for (const auto& t : times) EXPECT_EQ(glasspin::HomeBattlePassUI::ForMatTimeCounterSeason(t.seconds), t.text);
+    const struct {
+        float aspect, scale;
+    } scales[] = {{0.5f, 1}, {0.55f, 0.9f}, {0.6f, 0.7f}, {0.75f, 0.6f}};
+    for (const auto& a : scales) EXPECT_FLOAT_EQ(glasspin::PopupBattlePassInfo::ScaleForAspect(a.aspect), a.scale);
+}
+
+// ---- claims ----
+
+struct Snapshot {
+    std::string player;
+    std::string pass;
+};
+
+Snapshot Take() {
+    return {engine::PlayerPrefs::GetString(DataManager::Key),
+            engine::PlayerPrefs::GetString(BattlePassManager::DATA_BATTLE_PASS_SAVED)};
+}
+
+void StoreSnapshot(const std::filesystem::path& dir, const Snapshot& s) {
+    auto opened = engine::KeyValueStore::Open(dir / "glasspin.db");
+    ASSERT_TRUE(opened.store);
+    opened.store->SetString(DataManager::Key, s.player);
+    opened.store->SetString(BattlePassManager::DATA_BATTLE_PASS_SAVED, s.pass);
+    // No claim panel on the reload: what is checked is the pay-out of what was marked.
+    opened.store->SetInt(BattlePassManager::kShowClaimKey, 1);
+    opened.store->SetInt(BattlePassManager::kShowClaimKey2, 1);
+    ASSERT_TRUE(opened.store->Save());
+}
+
+// Runs until every owed reward has been credited, tapping the show's claim when it waits.
+bool PayOut(GameHarness& game, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        BattlePassManager* pass = BattlePassManager::Instance();
+        glasspin::RewardCinematic* show = glasspin::PassRewardShow();
+        const bool idle = show && show->IsComplete() && !show->IsShowing();
+        if (pass && pass->isGetRemoteConfig && pass->battlePassSaveModel.owedRewards.empty() && idle && frame > 240) return true;
+        if (show && show->IsShowing() && frame % 60 == 30) game.TapObject("RewardClaim");
+        game.RunFrames(1);
+    }
+    return false;
+}
+
+enum class Road { RowFree, RowVip, Bank, ClaimAll, Panel };
+
+struct RoadCase {
+    Road road;
+    const char* name;
+    int coins;
+    int extraHoles;
+};
+
+class ClaimRoadTest : public BattlePassTest, public ::testing::WithParamInterface<RoadCase> {};
+
+BattlePassSaveModel RoadRecord(Road road) {
+    BattlePassSaveModel r = Season(kStart);
+    switch (road) {
+        case Road::RowFree: r.passID = 1; break;
+        case Road::RowVip:
+            r.passID = 1;
+            r.buyVipPass = 1;
+            r.freeBonusClaimed = {0};
+            break;
+        case Road::Bank:
+            r = Season(kStart - engine::TimeSpan::FromDays(31), 30, 5);
+            r.status = 1;
+            r.passID = 3;
+            r.levelPass = 4;
+            r.buyVipPass = 1;
+            r.freeBonusClaimed = {0, 1, 2};
+            r.vipBonusClaimed = {0, 1, 2};
+            break;
+        case Road::ClaimAll: r.passID = 2; break;
+        case Road::Panel:
+            r = Season(kStart - engine::TimeSpan::FromDays(40), 30, 2);
+            r.passID = 2;
+            r.buyVipPass = 1;
+            break;
+    }
+    return r;
+}
+
+// Starts the road's claim on the open pass screen; true once its mark is in the record.
+bool StartRoad(GameHarness& game, Road road) {
+    glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
+    if (!screen) return false;
+    auto row = [&](int i) { return screen->listBattlePassCell.at(static_cast<std::size_t>(i)).Get(); };
+    switch (road) {
+        case Road::RowFree: row(0)->ClaimFreeBonusItem(); return BattlePassManager::Instance()->CheckHasClaimFreePassID(0);
+        case Road::RowVip: row(0)->ClaimVipBonusItem(); return BattlePassManager::Instance()->CheckHasClaimVipPassID(0);
+        case Road::Bank: screen->bonusBankCell->ClaimBonusBank(); return BattlePassManager::Instance()->battlePassSaveModel.claimBonusBank == 1;
+        case Road::ClaimAll:
+            screen->ClaimAllPrize();
+            return game.RunUntil([] { return BattlePassManager::Instance()->CheckHasClaimFreePassID(1); }, 30);
+        case Road::Panel: {
+            glasspin::PopupClaimBattlePass* panel = screen->popupClaimEndSeason.Get();
+            if (!game.RunUntil([&] { return panel->gameObject()->ActiveSelf() && panel->btnClaim->gameObject()->ActiveSelf(); }, 120 * 3))
+                return false;
+            game.RunFrames(5);
+            panel->ClaimAction();
+            return BattlePassManager::Instance()->CheckHasClaimVipPassID(1);
+        }
+    }
+    return false;
+}
+
+TEST_P(ClaimRoadTest, AKillAtAnyFrameOfTheShowPaysExactlyOnce) {
+    const RoadCase c = GetParam();
+    WriteRemote(data.path);
+    const GameData player = Player(20, 100);
+    const BattlePassSaveModel record = RoadRecord(c.road);
+    Store(data.path, player, &record);
+    {
+        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
+        opened.store->SetInt(BattlePassManager::kShowClaimKey2, c.road == Road::Bank ? 1 : 0);
+        opened.store->Save();
+    }
+    std::vector<Snapshot> states;
+    {
+        GameHarness game(Options(data.path));
+        BootHome(game);
+        ASSERT_TRUE(glasspin::OpenPassScreen());
+        glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(game.RunUntil([&] { return screen->isInit || c.road == Road::Panel; }, 120 * 3));
+        ASSERT_TRUE(StartRoad(game, c.road)) << c.name;
+        std::set<std::string> seen;
+        for (int frame = 0; frame < 120 * 8; ++frame) {
+            Snapshot now = Take();
+            if (seen.insert(now.player + "|" + now.pass).second) states.push_back(now);
+            if (c.road == Road::Panel && frame == 120 * 5) screen->popupClaimEndSeason->CheckEndPass();
+            glasspin::RewardCinematic* show = glasspin::PassRewardShow();
+            if (show && show->IsShowing() && frame % 60 == 30) game.TapObject("RewardClaim");
+            game.RunFrames(1);
+        }
+        const GameData& d = DataManager::Ins()->gameData;
+        EXPECT_EQ(d.coinAmount, player.coinAmount + c.coins);
+        EXPECT_EQ(d.extraHoleAmount, player.extraHoleAmount + c.extraHoles);
+        EXPECT_TRUE(BattlePassManager::Instance()->battlePassSaveModel.owedRewards.empty());
+        // A second claim of the same road pays nothing.
+        EXPECT_FALSE(glasspin::ClaimFreeTier(0));
+        EXPECT_FALSE(glasspin::ClaimBonusBank());
+    }
+    ASSERT_GE(states.size(), 2u) << "the mark, then the credits";
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE(std::string(c.name) + ", saved state " + std::to_string(i));
+        test_support::TempFolder again{"glasspin_pass_kill"};
+        WriteRemote(again.path);
+        StoreSnapshot(again.path, states[i]);
+        GameHarness game(Options(again.path));
+        game.Boot();
+        ASSERT_TRUE(PassReady(game));
+        ASSERT_TRUE(PayOut(game, 120 * 12));
+        const GameData& d = DataManager::Ins()->gameData;
+        EXPECT_EQ(d.coinAmount, player.coinAmount + c.coins);
+        EXPECT_EQ(d.extraHoleAmount, player.extraHoleAmount + c.extraHoles);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ClaimRoadTest,
+                         ::testing::Values(RoadCase{Road::RowFree, "row free", 50, 0}, RoadCase{Road::RowVip, "row VIP", 100, 1},
+                                           RoadCase{Road::Bank, "bank", 250, 0}, RoadCase{Road::ClaimAll, "claim-all", 50, 1},
+                                           RoadCase{Road::Panel, "claim panel", 300, 2}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::erase_if(n, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             return n;
+                         });
+
+TEST_F(BattlePassTest, TheVipPurchaseHasThreeOutcomes) {
+    const struct {
+        engine::PurchaseOutcome outcome;
+        int bought;
+        bool notice;
+    } rows[] = {{engine::PurchaseOutcome::Purchased, 1, false},
+                {engine::PurchaseOutcome::Failed, 0, true},
+                {engine::PurchaseOutcome::Cancelled, 0, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(engine::PurchaseOutcomeName(row.outcome)));
+        test_support::TempFolder dir{"glasspin_pass_vip"};
+        WriteRemote(dir.path);
+        BattlePassSaveModel r = Season(kStart);
+        r.passID = 1;
+        Store(dir.path, Player(20), &r);
+        engine::StoreService::Instance().Reset();
+        engine::StoreService::Instance().SetScript({{row.outcome}});
+        GameHarness game(Options(dir.path));
+        BootHome(game);
+        ASSERT_TRUE(glasspin::OpenPassScreen());
+        glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
+        ASSERT_TRUE(game.RunUntil([&] { return screen->isInit; }, 120 * 3));
+        EXPECT_FALSE(BattlePassManager::Instance()->CheckCanClaimVipPassID(0));
+        ASSERT_TRUE(game.TapObject("ButtonBuyVip"));
+        game.RunFrames(2);
+        EXPECT_FALSE(screen->btnBuyVip->interactable) << "one purchase at a time";
+        game.RunSeconds(0.8);
+        if (row.notice) Shot(game, "pass_vip_failed" + Suffix());
+        const BattlePassSaveModel& now = BattlePassManager::Instance()->battlePassSaveModel;
+        EXPECT_EQ(now.buyVipPass, row.bought);
+        EXPECT_EQ(StoredPass().buyVipPass, row.bought);
+        EXPECT_EQ(screen->lblNotice->transform().Parent()->gameObject().ActiveSelf(), row.notice);
+        EXPECT_EQ(BattlePassManager::Instance()->CheckCanClaimVipPassID(0), row.bought == 1) << "the VIP column unlocks";
+        ASSERT_EQ(engine::StoreService::Instance().Log().size(), 1u);
+        game.RunSeconds(1.0);
+        EXPECT_EQ(screen->btnBuyVip->gameObject()->ActiveSelf(), row.bought == 0);
+        if (row.bought) Shot(game, "pass_screen_vip" + Suffix());
+    }
+}
+
+TEST_F(BattlePassTest, ScreensOpenOnceAndTheExchangeTakesCoinsOnlyForPointsItCanCredit) {
+    WriteRemote(data.path);
+    BattlePassSaveModel r = Season(kStart);
+    r.numbPoint = 1;
+    Store(data.path, Player(20, 100), &r);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    ASSERT_TRUE(glasspin::OpenPassScreen());
+    ASSERT_TRUE(glasspin::OpenPassScreen());
+    game.RunFrames(3);
+    EXPECT_EQ(game.World().FindObjectsOfType<glasspin::PopupBattlePassController>().size(), 1u);
+    ASSERT_TRUE(glasspin::OpenBattlePassInfo());
+    ASSERT_TRUE(glasspin::OpenBattlePassInfo());
+    game.RunFrames(3);
+    EXPECT_EQ(game.World().FindObjectsOfType<glasspin::PopupBattlePassInfo>().size(), 1u);
+
+    glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
+    ASSERT_TRUE(game.RunUntil([&] { return screen->isInit; }, 120 * 3));
+    BattlePassManager* pass = BattlePassManager::Instance();
+    // In the break the points could not be credited: no coins are taken.
+    pass->battlePassSaveModel.status = static_cast<int>(BattlePassSeasonStatus::SeasonBreak);
+    screen->ExchangeGoldAction();
+    EXPECT_EQ(DataManager::Ins()->gameData.coinAmount, 100);
+    EXPECT_EQ(pass->battlePassSaveModel.passID, 0);
+    // While the season runs: 2 missing points at 0.4 a point cost 1 coin and finish the tier.
+    pass->battlePassSaveModel.status = 0;
+    EXPECT_EQ(screen->ExchangePrice(), 1);
+    screen->ExchangeGoldAction();
+    EXPECT_EQ(DataManager::Ins()->gameData.coinAmount, 99);
+    EXPECT_EQ(pass->battlePassSaveModel.passID, 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(BattlePassManager::kPassBuyIdsKey), "0");
+    game.RunSeconds(3.0);
+    EXPECT_TRUE(pass->CheckHasClaimFreePassID(0)) << "the full-tier animation claims the tier";
+}
+
+TEST(BattlePassWidgetTest, TheFlightsCountUpInTenIconsAtMost) {
+    using Flight = glasspin::BattlePassEndGameUI::Flight;
+    const auto fifteen = glasspin::BattlePassEndGameUI::Flights(15);
+    const int counts[] = {2, 3, 4, 6, 8, 9, 10, 12, 14, 15};
+    const int left[] = {13, 12, 11, 9, 7, 6, 5, 3, 1, 0};
+    ASSERT_EQ(fifteen.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(fifteen[i].count, counts[i]) << i;
+        EXPECT_EQ(fifteen[i].remainder, left[i]) << i;
+    }
+    const auto three = glasspin::BattlePassEndGameUI::Flights(3);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0].count, 1);
+    EXPECT_EQ(three[2].remainder, 0);
+    EXPECT_TRUE(glasspin::BattlePassEndGameUI::Flights(0).empty());
+    (void)sizeof(Flight);
+}
+
+TEST_F(BattlePassTest, AWinFliesItsPointIntoTheWidgetWhichLevelsUpAndOpensThePass) {
+    WriteRemote(data.path);
+    BattlePassSaveModel r = Season(kStart);
+    r.numbPoint = 1;
+    r.waitingPoint = 1;  // a point an earlier win left waiting
+    r.levelPass = 0;
+    Store(data.path, Player(5), &r);
+    GameHarness game(Options(data.path));
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] {
+        return glasspin::SceneLoader::HasInstance() && glasspin::SceneLoader::Ins()->CurrentSceneId() == glasspin::SceneId::Game &&
+               !glasspin::SceneLoader::Ins()->IsLoading();
+    }, 120 * 20));
+    ASSERT_TRUE(PassReady(game));
+    auto* form = game.World().FindObjectOfType<glasspin::FormGame>();
+    if (!form) form = glasspin::BuildGameScreen();
+    game.RunSeconds(1.5);
+    BattlePassManager* pass = BattlePassManager::Instance();
+    // The start-up applied the earlier point.
+    EXPECT_EQ(pass->battlePassSaveModel.waitingPoint, 0);
+    pass->battlePassSaveModel.waitingPoint = 1;
+
+    glasspin::GameScreen::Current().Open_PopupWin(25);
+    EXPECT_EQ(pass->battlePassSaveModel.waitingPoint, 2);
+    EXPECT_EQ(StoredPass().waitingPoint, 2) << "the won point is in the record at once";
+    game.RunFrames(2);
+    glasspin::BattlePassEndGameUI* widget = glasspin::BattlePassEndGameUI::Instance();
+    ASSERT_NE(widget, nullptr);
+    game.RunSeconds(1.5);
+    Shot(game, "pass_widget" + Suffix());
+    ASSERT_TRUE(game.RunUntil([&] { return widget->Arrived() == 2; }, 120 * 3));
+    ASSERT_TRUE(game.RunUntil([&] { return widget->LeveledUp(); }, 120 * 3));
+    const BattlePassSaveModel& now = pass->battlePassSaveModel;
+    EXPECT_EQ(now.passID, 1);
+    EXPECT_EQ(now.numbPoint, 1) << "2 applied at start-up, 2 flown in, 3 for the tier";
+    EXPECT_EQ(now.waitingPoint, 0);
+    EXPECT_EQ(now.levelPass, 0) << "no bank levels before the last tier";
+    EXPECT_EQ(StoredPass().passID, 1);
+    ASSERT_TRUE(game.RunUntil([] { return glasspin::PopupBattlePassController::Instance() != nullptr; }, 120 * 2));
+    game.RunSeconds(1.2);
+    Shot(game, "pass_screen_over_win" + Suffix());
+    // The tier's free reward is claimed here, outside the home scene, through the pass's own show.
+    const int coins = DataManager::Ins()->gameData.coinAmount;
+    ASSERT_TRUE(game.TapObject("ButtonClaimAll"));
+    game.RunSeconds(3.0);
+    EXPECT_EQ(DataManager::Ins()->gameData.coinAmount, coins + 50);
+    EXPECT_TRUE(pass->battlePassSaveModel.owedRewards.empty());
+    // Closed, the win popup takes its claim again.
+    ASSERT_TRUE(game.TapObject("ButtonPassClose"));
+    game.RunSeconds(1.0);
+    ASSERT_TRUE(game.RunUntil([&] { return widget->IsDone(); }, 120 * 3));
+    ASSERT_TRUE(game.TapObject("ButtonClaim"));
+    EXPECT_TRUE(game.RunUntil([] { return DataManager::Ins()->gameData.levelIndex == 6; }, 120 * 5));
+}
+
+TEST_F(BattlePassTest, ClaimAllThenCloseThenPlayLeavesTheScreenBehindCleanly) {
+    WriteRemote(data.path);
+    BattlePassSaveModel r = Season(kStart);
+    r.passID = 2;
+    r.finishedTut = false;
+    Store(data.path, Player(20, 100), &r);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    ASSERT_TRUE(game.TapObject("ButtonBattlePass"));
+    game.RunSeconds(4.5);
+    ASSERT_TRUE(game.TapObject("ButtonPassInfoClose"));
+    ASSERT_TRUE(game.RunUntil([] { auto* s = glasspin::PopupBattlePassController::Instance(); return s && s->isInit; }, 120 * 3));
+    game.RunSeconds(1.5);
+    ASSERT_TRUE(game.TapObject("ButtonClaimAll"));
+    game.RunSeconds(3.0);
+    EXPECT_EQ(DataManager::Ins()->gameData.coinAmount, 150);
+    ASSERT_TRUE(game.TapObject("ButtonPassClose"));
+    game.RunSeconds(2.0);
+    EXPECT_EQ(glasspin::PopupBattlePassController::Instance(), nullptr);
+    ASSERT_TRUE(game.TapObject("ButtonPlay"));
+    game.RunSeconds(4.0);
+}
+
+}  // namespace
