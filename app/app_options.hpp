@@ -18,6 +18,7 @@ struct AppOptions {
     bool autoplayLose = false;  // the bot loses every level on purpose (implies autoplay)
     bool autoplayBoosters = false;  // with autoplay: the bot uses boosters where they help
     bool autoplayDaily = false;  // the bot also plays today's daily challenge (implies autoplay)
+    bool cheats = false;  // the testers' cheat console
     std::string timeUrl;
     std::string ads = "on";
     // The window (or headless frame) in pixels at start.

@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/data_manager.hpp"
+#include "game/home/mountain_climb.hpp"
 #include "game/core/popup_base.hpp"
 #include "game/core/popup_id.hpp"
 #include "game/core/scene_loader.hpp"
@@ -620,6 +621,38 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
             break;
         }
         if (claimed) continue;
+        // The climb: its notices and board are dismissed, a climb is entered while the day has
+        // entries left (the entry itself starts the level), and during one the board is opened
+        // to race the levels played since.
+        bool climbed = false;
+        for (const char* name : {"ClimbFailContinue", "ClimbInfoClose", "ClimbClose", "ClimbEnter"}) {
+            engine::GameObject* go = engine::Engine::Current().Find(name);
+            if (!go || !go->ActiveInHierarchy()) continue;
+            co_await PressButton(self, scene, engine::HandleOf(go));
+            climbed = true;
+            break;
+        }
+        if (climbed) continue;
+        if (engine::GameObject* search = engine::Engine::Current().Find("ClimbSearch"); search && search->ActiveInHierarchy())
+            continue;
+        // Today's free daily challenge comes before a climb, whose entry starts a level at once.
+        if (self->playDaily && UIManager::Ins()->IsPopupOpen(PopupId::DailyChallenge)) {
+            co_await PlayCalendar(self, scene);
+            continue;
+        }
+        if (self->playDaily && DataManager::Ins()->gameData.isDCFreeAvailable && !AnyPopupOpen())
+            if (engine::GameObject* entry = engine::Engine::Current().Find("ButtonDailyChallenge");
+                entry && entry->ActiveInHierarchy()) {
+                co_await PressButton(self, scene, engine::HandleOf(entry));
+                continue;
+            }
+        if (engine::GameObject* climb = engine::Engine::Current().Find("ButtonTreasureClimb");
+            climb && climb->GetComponent<ButtonMountainClimb>() && climb->ActiveInHierarchy() && !AnyPopupOpen() &&
+            (DataManager::Ins()->gameData.isInSession ? DataManager::Ins()->gameData.levelEnded_count > 0
+                                                       : DataManager::Ins()->gameData.enterLeft > 0)) {
+            co_await PressButton(self, scene, engine::HandleOf(climb));
+            continue;
+        }
         if (UIManager::HasInstance() && UIManager::Ins()->IsPopupOpen(PopupId::MoreLife)) {
             if (self->loseOnPurpose) {
                 // Out of lives: the run has shown what it was meant to.
@@ -635,17 +668,7 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
             co_await PressButton(self, scene, engine::HandleOf(bonus));
             continue;
         }
-        if (self->playDaily && UIManager::Ins()->IsPopupOpen(PopupId::DailyChallenge)) {
-            co_await PlayCalendar(self, scene);
-            continue;
-        }
         if (AnyPopupOpen()) continue;
-        if (self->playDaily && DataManager::Ins()->gameData.isDCFreeAvailable)
-            if (engine::GameObject* entry = engine::Engine::Current().Find("ButtonDailyChallenge");
-                entry && entry->ActiveInHierarchy()) {
-                co_await PressButton(self, scene, engine::HandleOf(entry));
-                continue;
-            }
         if (PassOpen()) {
             co_await PlayPass(self, scene);
             continue;

@@ -26,6 +26,7 @@
 #include "game/core/app_shell.hpp"
 #include "game/core/content_root.hpp"
 #include "game/all_scenes.hpp"
+#include "game/debug/cheat_console.hpp"
 #include "game/screw/level_data.hpp"
 
 namespace {
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
         ->needs(autoplay);
     cli.add_flag("--autoplay-daily", o.autoplayDaily,
                  "Like --autoplay, and the bot also plays today's daily challenge from the calendar");
+    cli.add_flag("--cheats", o.cheats, "Show the testers' cheat console");
     cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
     cli.add_option("--ads", o.ads, "Simulated ads: on, off or nofill")
         ->check(CLI::IsMember({"on", "off", "nofill"}));
@@ -249,6 +251,7 @@ int main(int argc, char** argv) {
             glasspin::AutoplayBot::Create({.loseOnPurpose = o.autoplayLose,
                                            .useBoosters = o.autoplayBoosters,
                                            .playDaily = o.autoplayDaily});
+        if (o.cheats) glasspin::CheatConsole::Create();
         rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
     }
     glasspin::DisconnectServices();

@@ -248,6 +248,13 @@ void DataManager::OnEndLevel(bool isWin) {
     gameData.levelEnded_count = GameData::AddCount(gameData.levelEnded_count, 1);
 }
 
+void DataManager::OnRevivedWin() {
+    if (!gameData.isInSession) return;
+    if (!gameData.levelResults.empty() && !gameData.levelResults.back()) gameData.levelResults.pop_back();
+    gameData.levelResults.push_back(true);
+    gameData.levelEnded_count = GameData::AddCount(gameData.levelEnded_count, 1);
+}
+
 void DataManager::ResetClimbEventData() {
     gameData.levelResults.clear();
     gameData.opponentsData.clear();

@@ -73,6 +73,9 @@ public:
 
     // A main level ended: during a climb session its result is queued for the climb.
     void OnEndLevel(bool isWin);
+    // A level won after its loss was recorded and the player revived: the revive is honoured,
+    // so the loss is no fall; the level still counts for the opponents as two.
+    void OnRevivedWin();
     // Clears the climb session's state.
     void ResetClimbEventData();
 

@@ -156,6 +156,10 @@ struct GameData {
     std::vector<BonusRewardOwed> bonusRewardsOwed;
     // The day (daysPlayedAmount) whose card pick has been taken; 0 for never.
     int cardPickDay = 0;
+    // The climb's chest taken and not yet credited: saved together with the session's reset,
+    // so a run killed during its show finds the rest here, never the session again.
+    std::vector<MountainClimbReward> climbChestOwed;
+    int climbChestSkin = 6;
 
     // Date accessors: reading parses the saved text (an empty or unreadable one reads as
     // 2024-03-19 and is repaired to that date's text); writing stores the date's saved text.
@@ -261,6 +265,8 @@ struct GameData {
         v("dcRewardOwed", dcRewardOwed);
         v("bonusRewardsOwed", bonusRewardsOwed);
         v("cardPickDay", cardPickDay);
+        v("climbChestOwed", climbChestOwed);
+        v("climbChestSkin", climbChestSkin);
     }
 };
 

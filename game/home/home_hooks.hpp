@@ -5,10 +5,10 @@
 //
 //     HomeHooks::Get().climb = std::make_shared<MountainClimbHook>();
 //
-// The defaults: no screw-collection count, no streak to count or claim, the climb check only
-// lowers the input blocker that the start sequence raised for it, the pass widget has no points
-// to apply, and the daily-challenge entry stays hidden. The daily bonus and the spin wheel are
-// the real entries.
+// The defaults: no screw-collection count, no streak to count or claim, the climb's own check
+// (ClimbHook's base only lowers the input blocker that the start sequence raised for it), the
+// pass widget has no points to apply, and the daily-challenge entry stays hidden. The daily bonus
+// and the spin wheel are the real entries.
 #include <memory>
 
 namespace engine {
@@ -44,6 +44,9 @@ struct ClimbHook {
     virtual void CheckEvent();
 };
 
+// The climb on the home screen (MountainClimbHook).
+std::shared_ptr<ClimbHook> MakeClimbHook();
+
 struct BattlePassHook {
     virtual ~BattlePassHook() = default;
     // The pass widget applies its waiting points after the path's step.
@@ -78,7 +81,7 @@ struct OutOfLivesHook {
 struct HomeHooks {
     std::shared_ptr<ScrewCollectionHook> screwCollection = std::make_shared<ScrewCollectionHook>();
     std::shared_ptr<WinStreakHook> winStreak = std::make_shared<WinStreakHook>();
-    std::shared_ptr<ClimbHook> climb = std::make_shared<ClimbHook>();
+    std::shared_ptr<ClimbHook> climb = MakeClimbHook();
     std::shared_ptr<BattlePassHook> battlePass = std::make_shared<BattlePassHook>();
     std::shared_ptr<HomeEntryHook> dailyChallenge = std::make_shared<HomeEntryHook>();
     std::shared_ptr<HomeEntryHook> dailyBonus = MakeDailyBonusEntry();

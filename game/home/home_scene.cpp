@@ -27,6 +27,7 @@
 #include "game/home/home_hooks.hpp"
 #include "game/home/home_popups.hpp"
 #include "game/home/level_progress.hpp"
+#include "game/home/mountain_climb.hpp"
 #include "game/home/reward_cinematic.hpp"
 
 namespace glasspin {
@@ -169,6 +170,7 @@ void BuildProfilePage(engine::GameObject* page) {
 struct HomePage {
     LevelProgress* path = nullptr;
     CustomScroll* scroll = nullptr;
+    engine::Button* climb = nullptr;
 };
 
 HomePage BuildHomePage(engine::GameObject* page) {
@@ -224,6 +226,7 @@ HomePage BuildHomePage(engine::GameObject* page) {
         AudioManager::Ins()->PlaySound(SoundId::Click, 100);
         UIManager::Ins()->OpenPopup(PopupId::Profile);
     });
+    out.climb = climb;
     HomeHooks& hooks = HomeHooks::Get();
     // The pass stands under the climb entry, clear of the path and of the left-hand column.
     hooks.battlePass->BuildButton(page, 1050);
@@ -420,6 +423,8 @@ void BuildHomeScene() {
                           engine::HandleOf(tabs[0]->iconTransform.Get())};
     form->rewardCinematic = engine::HandleOf(RewardCinematic::Build(root, targets));
     GiftBoxRewardCinematic* gift = GiftBoxRewardCinematic::Build(root, targets);
+
+    MountainClimbController::Build(root, home.climb, gift);
 
     auto* entry = engine::GameObject::Create("HomeBootstrapper")->AddComponent<HomeBootstrapper>();
     entry->levelProgress = engine::HandleOf(home.path);

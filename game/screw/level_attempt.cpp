@@ -16,6 +16,11 @@ void LevelAttempt::RecordClimbLoss() {
     DataManager::Ins()->OnEndLevel(false);
 }
 
+void LevelAttempt::RecordClimbWin() {
+    if (climbLossRecorded) DataManager::Ins()->OnRevivedWin();
+    else DataManager::Ins()->OnEndLevel(true);
+}
+
 bool LevelAttempt::ReloadLevel() {
     if (leaving) return false;
     leaving = true;

@@ -18,6 +18,8 @@ public:
     // DataManager::OnEndLevel(false), the first time only.
     void RecordClimbLoss();
     bool ClimbLossRecorded() const { return climbLossRecorded; }
+    // The win of this attempt; after a recorded loss (a revive) the loss is taken back.
+    void RecordClimbWin();
 
     // A scene switch has been asked for; every later road does nothing.
     bool IsLeaving() const { return leaving; }

@@ -1,5 +1,7 @@
 #include "game/screw/popup_win.hpp"
 
+#include "game/screw/level_attempt.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -92,7 +94,8 @@ void PopupWin::Open(const std::any& args) {
 
     AudioManager::Ins()->PlaySound(SoundId::Win, 100);
     StartRoutine(AudioManager::Ins()->PlaySoundDelay(SoundId::Firework, 1.0f));
-    DataManager::Ins()->OnEndLevel(true);
+    if (LevelAttempt::HasInstance()) LevelAttempt::Ins()->RecordClimbWin();
+    else DataManager::Ins()->OnEndLevel(true);
 
     const GameConfig& config = gameConfig();
     wonLevelIndex = gameData().levelIndex;

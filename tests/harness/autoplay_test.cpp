@@ -11,6 +11,7 @@
 #include "app/autoplay.hpp"
 #include "engine/storage/key_value_store.hpp"
 #include "game/core/data_manager.hpp"
+#include "game/core/game_config.hpp"
 #include "game/core/game_data.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/scene_loader.hpp"
@@ -174,6 +175,41 @@ TEST(AutoplayTest, TheBotClaimsAnOpenDailyBonusThenPlays) {
     EXPECT_EQ(d.db2ClaimAdIndex, PopupDailyBonus2::kAdSlots);
     EXPECT_EQ(d.coinAmount, 100 + 20 + 50 + 150 + 200 + 250);
     EXPECT_TRUE(d.bonusRewardsOwed.empty());
+}
+
+}  // namespace
+}  // namespace glasspin
+
+namespace glasspin {
+namespace {
+
+TEST(AutoplayTest, TheBotEntersAClimbFromTheHomeAndRacesItsNextLevel) {
+    test_support::TempFolder data("glasspin_autoplay_climb");
+    {
+        GameData record;
+        record.levelIndex = GameConfig::Authored().Unlock_ClimbEvent_Level;
+        record.coinAmount = 500;
+        record.isFirstAppOpen = false;
+        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
+        ASSERT_TRUE(opened.store);
+        opened.store->SetString(DataManager::Key, record.ToJson());
+        ASSERT_TRUE(opened.store->Save());
+    }
+    GameHarness game({data.path});
+    game.Boot();
+    AutoplayBot::Create();
+    // The rules panel of a first visit, the entry, the search, then the level.
+    ASSERT_TRUE(game.RunUntil([] { return DataManager::Ins()->gameData.isInSession && InGameScene(); }, 120 * 60));
+    const GameData& d = DataManager::Ins()->gameData;
+    EXPECT_EQ(d.enterLeft, 2);
+    EXPECT_FALSE(d.isFirstOpenClimbEvent);
+    const int level = d.levelIndex;
+    // Won and raced: back home the board replays the win and the opponents' rolls.
+    ASSERT_TRUE(game.RunUntil([&] { return d.levelIndex == level + 1 && d.levelEnded_count == 0 && d.userPosition == 1; },
+                              120 * 60 * 5));
+    EXPECT_TRUE(d.levelResults.empty());
+    EXPECT_EQ(d.opponentsData.size(), 9u);
+    EXPECT_TRUE(d.isInSession);
 }
 
 }  // namespace

@@ -317,6 +317,21 @@ TEST_F(RecordsTest, EndOfLevelCountsOnlyDuringAClimbSession) {
     EXPECT_EQ(d.levelEnded_count, 2);
 }
 
+TEST_F(RecordsTest, AWinAfterARevivedLossTakesTheLossBack) {
+    Data().LoadData();
+    GameData& d = Data().gameData;
+    Data().OnRevivedWin();
+    EXPECT_TRUE(d.levelResults.empty());
+
+    d.isInSession = true;
+    Data().OnEndLevel(true);
+    Data().OnEndLevel(false);
+    Data().OnRevivedWin();
+    // The revive is honoured: no loss stays to make a fall, both results rolled for the opponents.
+    EXPECT_EQ(d.levelResults, (std::vector<bool>{true, true}));
+    EXPECT_EQ(d.levelEnded_count, 3);
+}
+
 TEST_F(RecordsTest, ResettingTheClimbClearsTheSession) {
     Data().LoadData();
     GameData& d = Data().gameData;
@@ -390,7 +405,7 @@ TEST_F(RecordsTest, TheRecordIsStoredAsJsonInFieldOrder) {
         "isPopupScrollAnimation", "isDelayNewWS", "wslWinAmount", "wslWinAmountHome", "wslWinAmountPopup",
         "wslCollectedWinAmount", "wslResetTime", "isFirstTimeOpenSC", "isShowIntroduceSC", "scRewardIndex",
         "scScrewCollecting", "scScrewCollected", "scResetTime", "levelChestPaidLevel", "levelChestOwed", "dcMonth",
-        "dcRewardOwedSet", "dcRewardOwed", "bonusRewardsOwed", "cardPickDay"};
+        "dcRewardOwedSet", "dcRewardOwed", "bonusRewardsOwed", "cardPickDay", "climbChestOwed", "climbChestSkin"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(json["retryByDay"], nlohmann::ordered_json::parse(R"({"keys": [5, 9], "values": [2, 1]})"));
     EXPECT_EQ(json["lastAppOpenTime"], DateTimeUtils::DateTimeToString(Game().Now()));
