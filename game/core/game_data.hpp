@@ -125,6 +125,12 @@ struct GameData {
     // the rest here; a credited reward leaves the list in the same frame.
     int levelChestPaidLevel = -1;
     std::vector<LCRewardConfig> levelChestOwed;
+    // The ladder's chest and the collection's milestone rewards that were taken (marked in the
+    // event's own fields first) but not yet credited, with the chest's look. A run killed during
+    // their show pays the rest at the next home visit; a credited reward leaves in that frame.
+    std::vector<WSLRewardConfig> wslChestOwed;
+    int wslChestOwedTier = 1;
+    std::vector<SCRewardConfig> scRewardOwed;
 
     // Date accessors: reading parses the saved text (an empty or unreadable one reads as
     // 2024-03-19 and is repaired to that date's text); writing stores the date's saved text.
@@ -220,6 +226,9 @@ struct GameData {
         v("scResetTime", scResetTime);
         v("levelChestPaidLevel", levelChestPaidLevel);
         v("levelChestOwed", levelChestOwed);
+        v("wslChestOwed", wslChestOwed);
+        v("wslChestOwedTier", wslChestOwedTier);
+        v("scRewardOwed", scRewardOwed);
     }
 };
 

@@ -415,6 +415,13 @@ void BuildHomeScene() {
     form->rewardCinematic = engine::HandleOf(RewardCinematic::Build(root, targets));
     GiftBoxRewardCinematic* gift = GiftBoxRewardCinematic::Build(root, targets);
 
+    // The live events' entries, with a layer over everything for what flies into them.
+    engine::RectTransform* overlay = UiFactory::CreateRect(root, "EventEffects", {1080, 1920});
+    overlay->Stretch();
+    const HomeEntrySite site{panels[2], overlay->gameObject(), gift, form->rewardCinematic.Get()};
+    HomeHooks::Get().winStreak->Build(site);
+    HomeHooks::Get().screwCollection->Build(site);
+
     auto* entry = engine::GameObject::Create("HomeBootstrapper")->AddComponent<HomeBootstrapper>();
     entry->levelProgress = engine::HandleOf(home.path);
     entry->rewardCinematic = engine::HandleOf(gift);

@@ -4,6 +4,8 @@
 
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/events/screw_collection/sc_manager.hpp"
+#include "game/events/win_streak/wsl_manager.hpp"
 
 namespace glasspin {
 namespace {
@@ -28,20 +30,15 @@ void LevelResultHandover::Install(std::shared_ptr<LevelResultHandover> handover)
 void RecordLevelResultHandover::AddBattlePassPoint(int /*levelIndex*/) {}
 
 std::optional<int> RecordLevelResultHandover::CountStreakWin(int levelIndex) {
-    GameData& data = DataManager::Ins()->gameData;
-    const GameConfig& config = GameManager::Ins()->Config();
-    const bool completed = data.wslWinAmount >= config.wslReward.StepAmount();
-    if (levelIndex < config.wslEnableLevel - 1 || completed || data.isDelayNewWS) return std::nullopt;
-    data.wslWinAmount += 1;
-    data.isPopupScrollAnimation = false;
-    return data.wslWinAmount;
+    if (!WSLManager::CountWin(levelIndex)) return std::nullopt;
+    return DataManager::Ins()->gameData.wslWinAmount;
 }
 
 std::optional<int> RecordLevelResultHandover::AddScrewsToCollection(int levelIndex, int screwCount) {
-    if (!GameManager::Ins()->Config().scConfig.IsEnabled(levelIndex)) return std::nullopt;
-    int& collecting = DataManager::Ins()->gameData.scScrewCollecting;
-    collecting = GameData::AddCount(collecting, screwCount);
+    if (!SCManager::AddScrews(levelIndex, screwCount, GameManager::Ins()->Now())) return std::nullopt;
     return screwCount;
 }
+
+void LevelResultHandover::ResetStreak() { WSLManager::OnLose(); }
 
 }  // namespace glasspin

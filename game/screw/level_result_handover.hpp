@@ -21,6 +21,9 @@ public:
     // Adds the level's screws to the collection; the number to show, or none when the
     // collection takes none at this level.
     virtual std::optional<int> AddScrewsToCollection(int levelIndex, int screwCount) = 0;
+    // The streak back to zero (both shown counts too); claimed chests and the period stay. The
+    // lose flows call it where they reset the streak.
+    virtual void ResetStreak();
 
     // The installed handover, else the record-only default.
     static LevelResultHandover& Current();
@@ -28,9 +31,9 @@ public:
     static void Install(std::shared_ptr<LevelResultHandover> handover);
 };
 
-// The record-only handover: streak steps and collected screws go into the player record as the
-// ladder and the collection count them; the pass keeps its points in a record of its own, which
-// does not exist before the pass does, so its point is dropped.
+// The record handover: streak steps and collected screws go to the ladder's and the collection's
+// rules, which keep them in the player record; the pass keeps its points in a record of its own,
+// which does not exist before the pass does, so its point is dropped.
 class RecordLevelResultHandover : public LevelResultHandover {
 public:
     void AddBattlePassPoint(int levelIndex) override;
