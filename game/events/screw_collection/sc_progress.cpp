@@ -184,6 +184,10 @@ void SCProgress::SetReward(SCRewardType type, int amount) {
     if (engine::Text* t = rewardAmountText.Get()) t->text = sprite ? AmountText(type, amount) : std::string();
 }
 
+void SCProgress::ScaleReward(float scale) {
+    if (engine::RectTransform* r = rewardRt.Get()) r->transform().SetLocalScale({scale, scale, 1});
+}
+
 void SCProgress::RaiseBlocker() {
     ++blocks;
     UIManager::Ins()->EnableBlocker();
@@ -254,9 +258,14 @@ bool SCProgress::PayOwed(RewardCinematic* show) {
 }
 
 engine::Routine SCProgress::Collecting(SCProgress* self) {
-    const auto show = self->rewardCinematic;
+    // Lambdas in an awaited expression capture plain pointers only: the compiler may destroy
+    // that expression's temporaries twice.
+    const auto showDone = [self] {
+        const RewardCinematic* show = self->rewardCinematic.Get();
+        return !show || show->IsComplete();
+    };
     // A milestone taken by a run that ended during its show is paid first.
-    if (PayOwed(show.Get())) co_await engine::Until([show] { return !show || show->IsComplete(); });
+    if (PayOwed(self->rewardCinematic.Get())) co_await engine::Until(showDone);
     if (Record().scScrewCollecting > 0 && !SCManager::IsComplete()) {
         self->RaiseBlocker();
         float waited = 0;
@@ -279,29 +288,19 @@ engine::Routine SCProgress::Collecting(SCProgress* self) {
         }
         // The milestone is passed and its reward owed, saved, before the show credits it.
         SCManager::TakeMilestone();
-        if (PayOwed(show.Get())) co_await engine::Until([show] { return !show || show->IsComplete(); });
+        if (PayOwed(self->rewardCinematic.Get())) co_await engine::Until(showDone);
         engine::RectTransform* reward = self->rewardRt.Get();
         if (SCManager::IsComplete()) {
             if (engine::Text* t = self->progressText.Get()) t->text = "COMPLETED";
             if (engine::Image* f = self->fillImage.Get()) f->fillAmount = 1;
-            if (reward) {
-                const auto rt = self->rewardRt;
-                co_await Animate(self->rewardScaleDuration, [rt](float k) {
-                    if (rt) rt->transform().SetLocalScale({1 - k, 1 - k, 1});
-                });
-            }
+            if (reward) co_await Animate(self->rewardScaleDuration, [self](float k) { self->ScaleReward(1 - k); });
             break;
         }
         self->currentRewardConfig = *SCManager::Current();
         self->SetProgress(0);
-        const auto rt = self->rewardRt;
-        co_await Animate(self->rewardScaleDuration, [rt](float k) {
-            if (rt) rt->transform().SetLocalScale({1 - k, 1 - k, 1});
-        });
+        co_await Animate(self->rewardScaleDuration, [self](float k) { self->ScaleReward(1 - k); });
         self->SetReward(self->currentRewardConfig.RewardType, self->currentRewardConfig.RewardAmount);
-        co_await Animate(self->rewardScaleDuration, [rt](float k) {
-            if (rt) rt->transform().SetLocalScale({k, k, 1});
-        });
+        co_await Animate(self->rewardScaleDuration, [self](float k) { self->ScaleReward(k); });
     }
     self->Finish();
 }

@@ -62,7 +62,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void Refresh();
+    void ScaleReward(float scale);
     void RaiseBlocker();
     void LowerBlocker();
     void Finish();

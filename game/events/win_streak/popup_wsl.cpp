@@ -433,7 +433,11 @@ engine::Routine PopupWSL::ClaimRoutine(PopupWSL* self) {
     // Taken and saved before the show credits any of it.
     WSLManager::TakeReward();
     PayOwed(show);
-    co_await engine::Until([h = self->rewardCinematic] { return !h || h->IsComplete(); });
+    // Plain pointers only in an awaited expression's lambda: its temporaries may be destroyed twice.
+    co_await engine::Until([self] {
+        const GiftBoxRewardCinematic* s = self->rewardCinematic.Get();
+        return !s || s->IsComplete();
+    });
     if (group) {
         group->alpha = 1;
         group->interactable = true;
