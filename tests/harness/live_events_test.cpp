@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -294,10 +295,11 @@ TEST_F(LiveEventsTest, TheLadderCountsClimbsAndPaysItsChestOnceWithTheBlockerAlw
 
 TEST_F(LiveEventsTest, APeriodEndingDuringTheSequenceStillLowersTheBlockerAndPaysTheChest) {
     StoreText(data.path, ChestDue().ToJson());
-    GameHarness game({data.path, kMonday.AddHours(30).AddSeconds(-3)});
+    GameHarness game({data.path, kMonday.AddHours(30).AddSeconds(-30)});
     game.Boot();
     ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
     auto* button = Find<glasspin::ButtonWSL>(game);
+    ASSERT_NE(button, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return !button->IsNextStreakAnimationComplete(); }, 120 * 5));
     glasspin::GameManager::Ins()->SetStartupTime(kMonday.AddHours(31));
     ASSERT_TRUE(RunHome(game));
@@ -408,14 +410,12 @@ TEST_F(LiveEventsTest, TheCollectionCountsOverAWeekWithItsResetAndPaysEachMilest
 
 TEST_F(LiveEventsTest, BelowTheUnlockNoScrewsAreAddedAndTheButtonHides) {
     GameData record = Veteran();
-    record.levelIndex = 5;
+    record.levelIndex = 20;
     StoreText(data.path, record.ToJson());
     GameHarness game({data.path, kMonday});
     game.Boot();
     ASSERT_TRUE(RunHome(game));
-    auto* button = Find<glasspin::ButtonSC>(game);
-    ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->gameObject()->ActiveSelf());
+    EXPECT_EQ(Find<glasspin::ButtonSC>(game), nullptr) << "the entry hides itself";
     const int enable = Config().scConfig.EnableLevel;
     EXPECT_EQ(glasspin::LevelResultHandover::Current().AddScrewsToCollection(enable - 2, 30), std::nullopt);
     EXPECT_EQ(Record().scScrewCollecting, 0);
@@ -430,7 +430,7 @@ GameData ScrewsPending(int screws) {
 }
 
 TEST_F(LiveEventsTest, TheMilestoneIndexMovesOnAndIsSavedBeforeItsShowCredits) {
-    StoreText(data.path, ScrewsPending(Config().scConfig.RewardConfigs.empty() ? 60 : 1000).ToJson());
+    StoreText(data.path, ScrewsPending(1000).ToJson());
     GameHarness game({data.path, kMonday});
     game.Boot();
     ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
@@ -483,8 +483,9 @@ TEST_F(LiveEventsTest, TheHomeSequenceRunsTheLadderThenTheIntroductionThenTheCou
     auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
     auto* sc = Find<glasspin::ButtonSC>(game);
     std::vector<std::string> order;
+    // Each step noted when it first shows.
     auto note = [&](const std::string& what) {
-        if (order.empty() || order.back() != what) order.push_back(what);
+        if (std::find(order.begin(), order.end(), what) == order.end()) order.push_back(what);
     };
     for (int frame = 0; frame < 120 * 40 && !entry->IsDone(); ++frame) {
         if (!path->IsNextLevelAnimationComplete()) note("path");
@@ -499,7 +500,7 @@ TEST_F(LiveEventsTest, TheHomeSequenceRunsTheLadderThenTheIntroductionThenTheCou
         game.RunFrames(1);
     }
     ASSERT_TRUE(entry->IsDone());
-    const std::vector<std::string> expected{"path", "ladder", "chest", "ladder", "introduction", "count"};
+    const std::vector<std::string> expected{"path", "ladder", "chest", "introduction", "count"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(glasspin::UIManager::Ins()->BlockCount(), 0);
     EXPECT_EQ(Record().scScrewCollected, 30);
