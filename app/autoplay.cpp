@@ -295,10 +295,14 @@ engine::Routine AutoplayBot::PressButton(AutoplayBot* self, std::uint64_t scene,
                                          engine::Handle<engine::GameObject> button) {
     engine::Rect last;
     int steady = 0;
+    bool seenActive = false;
     while (self->sceneSerial == scene) {
         engine::GameObject* go = button.Get();
         const engine::RectTransform* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
         if (!rect) co_return;
+        // A button that went away before it was pressed (its popup closed) ends the press.
+        if (go->ActiveInHierarchy()) seenActive = true;
+        else if (seenActive) co_return;
         const engine::Button* widget = go->GetComponent<engine::Button>();
         const bool takesTaps = go->ActiveInHierarchy() && (!widget || widget->IsInteractable()) && !TapsTaken();
         const engine::Rect now = rect->ScreenRect();
@@ -323,7 +327,8 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
         if (!SceneShown()) continue;
         // A reward show over the home (the level chest after a win) is claimed first.
         bool claimed = false;
-        for (const char* claim : {"GiftBoxClaim", "RewardClaim"}) {
+        // ... and so is the screw collection's weekly introduction, which waits for its OK.
+        for (const char* claim : {"GiftBoxClaim", "RewardClaim", "ButtonIntroduceOk"}) {
             engine::GameObject* show = engine::Engine::Current().Find(claim);
             const engine::Button* button = show ? show->GetComponent<engine::Button>() : nullptr;
             if (!button || !show->ActiveInHierarchy() || !button->IsInteractable()) continue;

@@ -71,7 +71,7 @@ void TapThrough(GameHarness& game) {
     if (gift && gift->claimButton && gift->claimButton->interactable && gift->IsShowing()) game.TapObject("GiftBoxClaim");
     auto* show = Find<glasspin::RewardCinematic>(game);
     if (show && show->IsShowing()) game.TapObject("RewardClaim");
-    if (glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::SCIntroduce)) game.TapObject("ButtonOk");
+    if (glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::SCIntroduce)) game.TapObject("ButtonIntroduceOk");
 }
 
 // Runs the home start sequence to its end, tapping through its shows.
@@ -508,3 +508,4 @@ TEST_F(LiveEventsTest, TheHomeSequenceRunsTheLadderThenTheIntroductionThenTheCou
 }
 
 }  // namespace
+

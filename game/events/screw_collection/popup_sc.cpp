@@ -193,7 +193,7 @@ PopupSCIntroduce* PopupSCIntroduce::Build(engine::GameObject* parent) {
     text->autoFit = true;
     engine::Button* ok = UiFactory::CreateButton(panel->gameObject(), "OK", engine::ButtonLook::Green, {400, 140});
     ok->rectTransform()->Place(Anchor::Bottom, {0, 60}, {400, 140});
-    ok->gameObject()->name = "ButtonOk";
+    ok->gameObject()->name = "ButtonIntroduceOk";
     ok->onClick.AddListener([h = engine::HandleOf(popup)] {
         if (PopupSCIntroduce* p = h.Get()) p->OnClickClose();
     });

@@ -389,7 +389,8 @@ TEST_F(RecordsTest, TheRecordIsStoredAsJsonInFieldOrder) {
         "opponentsData", "rewarded_participant_id", "avatarIndex", "userName", "isFirstTimeOpenWSL",
         "isPopupScrollAnimation", "isDelayNewWS", "wslWinAmount", "wslWinAmountHome", "wslWinAmountPopup",
         "wslCollectedWinAmount", "wslResetTime", "isFirstTimeOpenSC", "isShowIntroduceSC", "scRewardIndex",
-        "scScrewCollecting", "scScrewCollected", "scResetTime", "levelChestPaidLevel", "levelChestOwed"};
+        "scScrewCollecting", "scScrewCollected", "scResetTime", "levelChestPaidLevel", "levelChestOwed",
+        "wslChestOwed", "wslChestOwedTier", "scRewardOwed"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(json["retryByDay"], nlohmann::ordered_json::parse(R"({"keys": [5, 9], "values": [2, 1]})"));
     EXPECT_EQ(json["lastAppOpenTime"], DateTimeUtils::DateTimeToString(Game().Now()));
