@@ -101,6 +101,18 @@ GameData Veteran() {
     return record;
 }
 
+// The screen of the shots: 540x960, or 1080x1920 with GLASSPIN_SHOTS_LARGE set.
+glasspin::harness::HarnessOptions Screen(const std::filesystem::path& dir, engine::DateTime start) {
+    glasspin::harness::HarnessOptions options{dir, start};
+    if (std::getenv("GLASSPIN_SHOTS_LARGE")) {
+        options.width = 1080;
+        options.height = 1920;
+    }
+    return options;
+}
+
+std::string Size() { return std::getenv("GLASSPIN_SHOTS_LARGE") ? "_1080" : "_540"; }
+
 class LiveEventsTest : public ::testing::Test {
 protected:
     test_support::TempFolder data{"glasspin_live_events"};
@@ -254,7 +266,7 @@ Expected AfterChest(int step) {
 
 TEST_F(LiveEventsTest, TheLadderCountsClimbsAndPaysItsChestOnceWithTheBlockerAlwaysLowered) {
     StoreText(data.path, ChestDue().ToJson());
-    GameHarness game({data.path, kMonday});
+    GameHarness game(Screen(data.path, kMonday));
     game.Boot();
     ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
     auto* button = Find<glasspin::ButtonWSL>(game);
@@ -263,11 +275,11 @@ TEST_F(LiveEventsTest, TheLadderCountsClimbsAndPaysItsChestOnceWithTheBlockerAlw
     ASSERT_TRUE(game.RunUntil([&] { return !button->IsNextStreakAnimationComplete(); }, 120 * 5));
     EXPECT_TRUE(glasspin::UIManager::Ins()->IsBlocking());
     game.RunSeconds(0.9);
-    Shot(game, "wsl_button_count");
+    Shot(game, "wsl_button_count" + Size());
     ASSERT_TRUE(game.RunUntil([&] { return glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::WSL); }, 120 * 5));
     EXPECT_EQ(Record().wslWinAmountHome, 5);
     game.RunSeconds(2.0);
-    Shot(game, "wsl_popup_climb");
+    Shot(game, "wsl_popup_climb" + Size());
     auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
     ASSERT_TRUE(game.RunUntil([&] { return gift->IsShowing(); }, 120 * 5));
     // Taken and saved before anything of it is credited.
@@ -284,7 +296,7 @@ TEST_F(LiveEventsTest, TheLadderCountsClimbsAndPaysItsChestOnceWithTheBlockerAlw
     // Opening the ladder again pays nothing more.
     ASSERT_TRUE(game.TapObject("ButtonWSL"));
     game.RunSeconds(3.0);
-    Shot(game, "wsl_popup");
+    Shot(game, "wsl_popup" + Size());
     EXPECT_FALSE(gift->IsShowing());
     EXPECT_EQ(Record().coinAmount, e.coins);
     ASSERT_TRUE(game.TapObject("ButtonClose"));
@@ -390,7 +402,7 @@ TEST_F(LiveEventsTest, TheCollectionCountsOverAWeekWithItsResetAndPaysEachMilest
         EXPECT_EQ(Record().coinAmount, coins);
         EXPECT_TRUE(Record().scRewardOwed.empty());
         EXPECT_EQ(glasspin::UIManager::Ins()->BlockCount(), 0);
-        if (day == 1) Shot(game, "sc_button");
+        if (day == 1) Shot(game, "sc_button" + Size());
         if (day == 3) {
             EXPECT_EQ(Record().SCResetTime().Ticks(), engine::DateTime(2026, 1, 19).Ticks());
             break;
@@ -431,7 +443,7 @@ GameData ScrewsPending(int screws) {
 
 TEST_F(LiveEventsTest, TheMilestoneIndexMovesOnAndIsSavedBeforeItsShowCredits) {
     StoreText(data.path, ScrewsPending(1000).ToJson());
-    GameHarness game({data.path, kMonday});
+    GameHarness game(Screen(data.path, kMonday));
     game.Boot();
     ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
     auto* show = glasspin::FormHome::Ins()->RewardCinematic();
@@ -446,7 +458,7 @@ TEST_F(LiveEventsTest, TheMilestoneIndexMovesOnAndIsSavedBeforeItsShowCredits) {
     EXPECT_FALSE(glasspin::SCManager::TryBeginCount(&game)) << "one count at a time";
     EXPECT_TRUE(glasspin::SCManager::TryBeginCount(bar));
     game.RunSeconds(0.6);
-    Shot(game, "sc_reward_show");
+    Shot(game, "sc_reward_show" + Size());
 }
 
 TEST_F(LiveEventsTest, AScrewParticleThatNeverArrivesCannotLeaveTheBlockerRaised) {
@@ -474,8 +486,9 @@ TEST_F(LiveEventsTest, TheHomeSequenceRunsTheLadderThenTheIntroductionThenTheCou
     record.levelIndex = 46;
     record.scScrewCollecting = 30;
     record.isShowIntroduceSC = true;
+    record.isFirstTimeOpenSC = true;
     StoreText(data.path, record.ToJson());
-    GameHarness game({data.path, kMonday});
+    GameHarness game(Screen(data.path, kMonday));
     game.Boot();
     ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
     auto* entry = Find<glasspin::HomeBootstrapper>(game);
@@ -483,6 +496,7 @@ TEST_F(LiveEventsTest, TheHomeSequenceRunsTheLadderThenTheIntroductionThenTheCou
     auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
     auto* sc = Find<glasspin::ButtonSC>(game);
     std::vector<std::string> order;
+    int introFrames = 0;
     // Each step noted when it first shows.
     auto note = [&](const std::string& what) {
         if (std::find(order.begin(), order.end(), what) == order.end()) order.push_back(what);
@@ -493,7 +507,7 @@ TEST_F(LiveEventsTest, TheHomeSequenceRunsTheLadderThenTheIntroductionThenTheCou
         if (gift->IsShowing()) note("chest");
         if (glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::SCIntroduce)) {
             note("introduction");
-            if (frame % 60 == 0) Shot(game, "sc_introduce");
+            if (++introFrames == 60) Shot(game, "sc_introduce" + Size());
         }
         if (!sc->IsCollectComplete()) note("count");
         TapThrough(game);
@@ -502,6 +516,18 @@ TEST_F(LiveEventsTest, TheHomeSequenceRunsTheLadderThenTheIntroductionThenTheCou
     ASSERT_TRUE(entry->IsDone());
     const std::vector<std::string> expected{"path", "ladder", "chest", "introduction", "count"};
     EXPECT_EQ(order, expected);
+    EXPECT_EQ(glasspin::UIManager::Ins()->BlockCount(), 0);
+    // The milestone list opens from the entry, with its tutorial the first time.
+    ASSERT_TRUE(game.TapObject("ButtonSC"));
+    game.RunSeconds(0.8);
+    EXPECT_TRUE(glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::SC));
+    Shot(game, "sc_popup_tutorial" + Size());
+    ASSERT_TRUE(game.TapObject("ButtonTapToContinue"));
+    game.RunSeconds(0.3);
+    Shot(game, "sc_popup" + Size());
+    ASSERT_TRUE(game.TapObject("ButtonClose"));
+    game.RunSeconds(0.5);
+    EXPECT_FALSE(glasspin::UIManager::Ins()->IsPopupOpen(glasspin::PopupId::SC));
     EXPECT_EQ(glasspin::UIManager::Ins()->BlockCount(), 0);
     EXPECT_EQ(Record().scScrewCollected, 30);
     EXPECT_EQ(Record().wslCollectedWinAmount, 5);

@@ -54,10 +54,10 @@ PopupSC* PopupSC::Build(engine::GameObject* parent) {
         if (PopupSC* p = h.Get()) p->OnClickInfo();
     });
     engine::Text* ends = UiFactory::CreateText(panel->gameObject(), "Ends in", 42, engine::UiColors::MutedInk, {300, 60});
-    ends->rectTransform()->Place(Anchor::Top, {-120, -165}, {300, 60});
+    ends->rectTransform()->Place(Anchor::Top, {-140, -165}, {300, 60});
     ends->align = engine::TextAlign::Right;
     engine::Text* time = UiFactory::CreateText(panel->gameObject(), "", 42, engine::UiColors::Ink, {300, 60});
-    time->rectTransform()->Place(Anchor::Top, {170, -165}, {300, 60});
+    time->rectTransform()->Place(Anchor::Top, {190, -165}, {300, 60});
     time->align = engine::TextAlign::Left;
     panel->gameObject()->AddComponent<SCCountdown>()->tmp = engine::HandleOf(time);
     // The popup's own bar shows the record; without a particle it never counts.
