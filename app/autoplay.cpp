@@ -612,7 +612,8 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
         if (!SceneShown()) continue;
         // A reward show over the home (the level chest after a win) is claimed first.
         bool claimed = false;
-        for (const char* claim : {"GiftBoxClaim", "DCGiftBoxClaim", "RewardClaim"}) {
+        // ... and so is the screw collection's weekly introduction, which waits for its OK.
+        for (const char* claim : {"GiftBoxClaim", "DCGiftBoxClaim", "RewardClaim", "ButtonIntroduceOk"}) {
             engine::GameObject* show = engine::Engine::Current().Find(claim);
             const engine::Button* button = show ? show->GetComponent<engine::Button>() : nullptr;
             if (!button || !show->ActiveInHierarchy() || !button->IsInteractable()) continue;

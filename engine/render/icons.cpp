@@ -535,6 +535,21 @@ void Header(Renderer& r, const Rect& rect, Color tint) {
                                                 Palette::Multiply(Palette::Header, tint)));
 }
 
+// A screw seen from above at a slant: a thread under a domed, slotted head.
+void ScrewIcon(Renderer& r, const Rect& rect, Color tint) {
+    Pen p(r, rect, tint);
+    r.DrawCircleShadow(p.P(0.5f, 0.4f), p.L(0.3f), p.Soft());
+    p.Box(0.42f, 0.45f, 0.58f, 0.92f, 0.05f, p.V(0.45f, 0.92f, Color::Hex(0xB8C2D6), Color::Hex(0x6E7A92)));
+    for (int k = 0; k < 4; ++k) {
+        const float v = 0.55f + 0.1f * static_cast<float>(k);
+        p.Line(0.4f, v, 0.6f, v + 0.04f, 0.025f, p.C(Color::Hex(0x5A6580)));
+    }
+    p.Circle(0.5f, 0.36f, 0.3f, p.C(Color::Hex(0x5F6B85)));
+    p.Circle(0.5f, 0.33f, 0.3f, p.V(0.05f, 0.62f, Color::Hex(0xE3E9F4), Color::Hex(0x98A4BC)));
+    p.Line(0.36f, 0.33f, 0.64f, 0.33f, 0.07f, p.C(Color::Hex(0x4A5570)));
+    p.Gloss(0.5f, 0.33f, 0.24f);
+}
+
 const Icons::Entry kIcons[] = {
     {"coin", Coin},
     {"heart", Heart},
@@ -560,6 +575,7 @@ const Icons::Entry kIcons[] = {
     {"button_green", ButtonGreen},
     {"button_blue", ButtonBlue},
     {"header", Header},
+    {"screw", ScrewIcon},
 };
 
 }  // namespace

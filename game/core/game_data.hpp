@@ -160,6 +160,12 @@ struct GameData {
     // so a run killed during its show finds the rest here, never the session again.
     std::vector<MountainClimbReward> climbChestOwed;
     int climbChestSkin = 6;
+    // The ladder's chest and the collection's milestone rewards that were taken (marked in the
+    // event's own fields first) but not yet credited, with the chest's look. A run killed during
+    // their show pays the rest at the next home visit; a credited reward leaves in that frame.
+    std::vector<WSLRewardConfig> wslChestOwed;
+    int wslChestOwedTier = 1;
+    std::vector<SCRewardConfig> scRewardOwed;
 
     // Date accessors: reading parses the saved text (an empty or unreadable one reads as
     // 2024-03-19 and is repaired to that date's text); writing stores the date's saved text.
@@ -267,6 +273,9 @@ struct GameData {
         v("cardPickDay", cardPickDay);
         v("climbChestOwed", climbChestOwed);
         v("climbChestSkin", climbChestSkin);
+        v("wslChestOwed", wslChestOwed);
+        v("wslChestOwedTier", wslChestOwedTier);
+        v("scRewardOwed", scRewardOwed);
     }
 };
 

@@ -18,9 +18,21 @@ class GameObject;
 namespace glasspin {
 
 class GiftBoxRewardCinematic;
+class RewardCinematic;
+
+// Where an event builds its home entry: the home page (entries stand in its right-hand column,
+// under the climb's), a layer over the whole screen for its effects, and the scene's shows.
+struct HomeEntrySite {
+    engine::GameObject* page = nullptr;
+    engine::GameObject* overlay = nullptr;
+    GiftBoxRewardCinematic* giftBox = nullptr;
+    RewardCinematic* rewardCinematic = nullptr;
+};
 
 struct ScrewCollectionHook {
     virtual ~ScrewCollectionHook() = default;
+    // Its home entry and popups, when the home scene is built.
+    virtual void Build(const HomeEntrySite& /*site*/) {}
     // The weekly reset and the button's display.
     virtual void Init() {}
     virtual bool CanCollect() { return false; }
@@ -30,6 +42,8 @@ struct ScrewCollectionHook {
 
 struct WinStreakHook {
     virtual ~WinStreakHook() = default;
+    // Its home entry and popup, when the home scene is built.
+    virtual void Build(const HomeEntrySite& /*site*/) {}
     virtual bool CanClaimReward() { return false; }
     virtual void NextStreakAnimation() {}
     virtual bool IsNextStreakAnimationComplete() { return true; }

@@ -425,6 +425,12 @@ void BuildHomeScene() {
     GiftBoxRewardCinematic* gift = GiftBoxRewardCinematic::Build(root, targets);
 
     MountainClimbController::Build(root, home.climb, gift);
+    // The live events' entries, with a layer over everything for what flies into them.
+    engine::RectTransform* overlay = UiFactory::CreateRect(root, "EventEffects", {1080, 1920});
+    overlay->Stretch();
+    const HomeEntrySite site{panels[2], overlay->gameObject(), gift, form->rewardCinematic.Get()};
+    HomeHooks::Get().winStreak->Build(site);
+    HomeHooks::Get().screwCollection->Build(site);
 
     auto* entry = engine::GameObject::Create("HomeBootstrapper")->AddComponent<HomeBootstrapper>();
     entry->levelProgress = engine::HandleOf(home.path);

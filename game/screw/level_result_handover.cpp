@@ -6,6 +6,8 @@
 #include "game/core/game_manager.hpp"
 #include "game/events/battle_pass/battle_pass_end_game_ui.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
+#include "game/events/screw_collection/sc_manager.hpp"
+#include "game/events/win_streak/wsl_manager.hpp"
 
 namespace glasspin {
 namespace {
@@ -35,30 +37,17 @@ void RecordLevelResultHandover::AddBattlePassPoint(int /*levelIndex*/) {
 }
 
 std::optional<int> RecordLevelResultHandover::CountStreakWin(int levelIndex) {
-    GameData& data = DataManager::Ins()->gameData;
-    const GameConfig& config = GameManager::Ins()->Config();
-    if (levelIndex < config.wslEnableLevel - 1 || IsStreakCompleted() || data.isDelayNewWS) return std::nullopt;
-    data.wslWinAmount += 1;
-    data.isPopupScrollAnimation = false;
-    return data.wslWinAmount;
+    if (!WSLManager::CountWin(levelIndex)) return std::nullopt;
+    return DataManager::Ins()->gameData.wslWinAmount;
 }
 
 std::optional<int> RecordLevelResultHandover::AddScrewsToCollection(int levelIndex, int screwCount) {
-    if (!GameManager::Ins()->Config().scConfig.IsEnabled(levelIndex)) return std::nullopt;
-    int& collecting = DataManager::Ins()->gameData.scScrewCollecting;
-    collecting = GameData::AddCount(collecting, screwCount);
+    if (!SCManager::AddScrews(levelIndex, screwCount, GameManager::Ins()->Now())) return std::nullopt;
     return screwCount;
 }
 
-bool RecordLevelResultHandover::IsStreakCompleted() {
-    return DataManager::Ins()->gameData.wslWinAmount >= GameManager::Ins()->Config().wslReward.StepAmount();
-}
+bool RecordLevelResultHandover::IsStreakCompleted() { return WSLManager::IsCompleted(); }
 
-void RecordLevelResultHandover::ResetStreak() {
-    GameData& data = DataManager::Ins()->gameData;
-    data.wslWinAmount = 0;
-    data.wslWinAmountHome = 0;
-    data.wslWinAmountPopup = 0;
-}
+void RecordLevelResultHandover::ResetStreak() { WSLManager::OnLose(); }
 
 }  // namespace glasspin

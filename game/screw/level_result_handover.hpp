@@ -33,9 +33,9 @@ public:
     static void Install(std::shared_ptr<LevelResultHandover> handover);
 };
 
-// The record-only handover: streak steps and collected screws go into the player record as the
-// ladder and the collection count them; the pass point goes to the battle pass, which keeps it
-// in a record of its own.
+// The record handover: streak steps and collected screws go to the ladder's and the collection's
+// rules, which keep them in the player record; the pass point goes to the battle pass, which
+// keeps it in a record of its own.
 class RecordLevelResultHandover : public LevelResultHandover {
 public:
     void AddBattlePassPoint(int levelIndex) override;

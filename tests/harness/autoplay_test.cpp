@@ -2,6 +2,7 @@
 // won, and claimed through the win popup's plain claim; the record and analytics show both.
 #include <gtest/gtest.h>
 
+
 #include <fstream>
 #include <ostream>
 #include <nlohmann/json.hpp>
@@ -210,6 +211,37 @@ TEST(AutoplayTest, TheBotEntersAClimbFromTheHomeAndRacesItsNextLevel) {
     EXPECT_TRUE(d.levelResults.empty());
     EXPECT_EQ(d.opponentsData.size(), 9u);
     EXPECT_TRUE(d.isInSession);
+}
+
+// Both live events due at home: the bot goes through the ladder's chest, the collection's
+// introduction and its milestone shows, then presses Play.
+TEST(AutoplayTest, TheBotGoesThroughTheLiveEventShowsBackIntoTheGame) {
+    test_support::TempFolder data("glasspin_autoplay_events");
+    {
+        GameData record;
+        record.levelIndex = 45;
+        record.isFirstAppOpen = false;
+        record.isFirstTimeOpenWSL = false;
+        record.wslWinAmount = 3;  // a chest step, in a period that has ended
+        record.wslWinAmountHome = 2;
+        record.wslCollectedWinAmount = -1;
+        record.scScrewCollecting = 150;  // a new week starts with them
+        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
+        ASSERT_TRUE(opened.store);
+        opened.store->SetString(DataManager::Key, record.ToJson());
+        ASSERT_TRUE(opened.store->Save());
+    }
+    GameHarness game({data.path});
+    game.Boot();
+    AutoplayBot::Create();
+    ASSERT_TRUE(game.RunUntil([] { return InGameScene(); }, 120 * 90));
+    const GameData& d = DataManager::Ins()->gameData;
+    EXPECT_TRUE(d.wslChestOwed.empty());
+    EXPECT_EQ(d.wslCollectedWinAmount, -1) << "paid, then the new period";
+    EXPECT_FALSE(d.isShowIntroduceSC);
+    EXPECT_EQ(d.scScrewCollecting, 0);
+    EXPECT_GT(d.scRewardIndex, 0);
+    EXPECT_TRUE(d.scRewardOwed.empty());
 }
 
 }  // namespace

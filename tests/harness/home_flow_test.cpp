@@ -171,6 +171,8 @@ TEST_F(HomeFlowTest, TheTabsChangePagesAndSettingsProfileAndTheShowWorkByTaps) {
     record.levelIndex = 30;
     record.coinAmount = 1234;
     record.lifeAmount = 4;
+    // A screw-collection week already running: no introduction stands over the pages.
+    record.SCResetTime(engine::DateTime{2026, 1, 12});
     StoreText(data.path, record.ToJson());
     const bool large = std::getenv("GLASSPIN_SHOTS_LARGE") != nullptr;
     glasspin::harness::HarnessOptions options{data.path, kStart};

@@ -142,6 +142,11 @@ std::string Check(const WSLRewardContainer& ladder) {
         previous = wins;
         if (std::string why = Expect(where + " tier", chest.tier, {0, 100}); !why.empty()) return why;
         if (std::string why = CheckRewards(where + " rewards", chest.rewards); !why.empty()) return why;
+        // The chest is paid through one slot per kind, and a credited kind leaves what is owed.
+        for (std::size_t i = 0; i < chest.rewards.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (chest.rewards[i].type == chest.rewards[j].type)
+                    return where + " rewards repeat type " + std::to_string(static_cast<int>(chest.rewards[i].type));
     }
     return {};
 }

@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 constexpr int kWidth = 1080;
-constexpr int kHeight = 2520;
+constexpr int kHeight = 2730;  // room for every icon row above the panel
 
 struct Cell {
     std::string name;

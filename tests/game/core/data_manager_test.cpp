@@ -405,7 +405,8 @@ TEST_F(RecordsTest, TheRecordIsStoredAsJsonInFieldOrder) {
         "isPopupScrollAnimation", "isDelayNewWS", "wslWinAmount", "wslWinAmountHome", "wslWinAmountPopup",
         "wslCollectedWinAmount", "wslResetTime", "isFirstTimeOpenSC", "isShowIntroduceSC", "scRewardIndex",
         "scScrewCollecting", "scScrewCollected", "scResetTime", "levelChestPaidLevel", "levelChestOwed", "dcMonth",
-        "dcRewardOwedSet", "dcRewardOwed", "bonusRewardsOwed", "cardPickDay", "climbChestOwed", "climbChestSkin"};
+        "dcRewardOwedSet", "dcRewardOwed", "bonusRewardsOwed", "cardPickDay", "climbChestOwed", "climbChestSkin",
+        "wslChestOwed", "wslChestOwedTier", "scRewardOwed"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(json["retryByDay"], nlohmann::ordered_json::parse(R"({"keys": [5, 9], "values": [2, 1]})"));
     EXPECT_EQ(json["lastAppOpenTime"], DateTimeUtils::DateTimeToString(Game().Now()));
