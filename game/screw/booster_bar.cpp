@@ -77,8 +77,9 @@ constexpr Color kOffTop = Color::Hex(0xA7A3C4);
 constexpr Color kOffBottom = Color::Hex(0x8580A8);
 constexpr Color kEdge = Color::Hex(0x2E2A5A);
 
-constexpr Vector2 kButtonSize{196, 84};
-constexpr float kButtonGap = 10;
+constexpr Vector2 kButtonSize{192, 84};
+// Wide enough that a finger meant for one button does not press its neighbour.
+constexpr float kButtonGap = 14;
 constexpr float kLip = 7;
 
 CollectBoosterAnimator::IconTemplate IconOf(const char* sprite, float size) {
@@ -213,11 +214,8 @@ float SlotX(int slot) { return (static_cast<float>(slot) - 2.0f) * (kButtonSize.
 
 // ---- the popups ----
 
-engine::Button* CloseButton(engine::GameObject* panel) {
-    engine::Button* close = UiFactory::CreateIconButton(panel, "close", {100, 100});
-    close->gameObject()->name = "ButtonClose";
-    close->rectTransform()->Place(Anchor::TopRight, {-20, 20}, {100, 100});
-    return close;
+engine::Button* CloseButton(engine::GameObject* panel, engine::Text* title) {
+    return UiFactory::CreateHeaderClose(panel, title);
 }
 
 // The booster's picture in a well on the panel; returns the picture.
@@ -257,9 +255,9 @@ PopupBase* BuildMore(engine::GameObject* parent, PopupId id, Booster booster) {
     const BoosterLook look = LookOf(booster);
     auto* popup = PopupBase::Create<T>(parent, PopupTemplateName(id));
     engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {840, 1040});
-    UiFactory::CreateHeader(panel->gameObject(), look.title);
+    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), look.title);
     const auto handle = engine::HandleOf(popup);
-    CloseButton(panel->gameObject())->onClick.AddListener([handle] {
+    CloseButton(panel->gameObject(), title)->onClick.AddListener([handle] {
         if (T* p = handle.Get()) p->OnClickClose();
     });
     engine::Image* icon = Showcase(panel->gameObject(), look, -180);
@@ -303,9 +301,9 @@ PopupBase* BuildUse(engine::GameObject* parent, PopupId id, Booster booster) {
     const BoosterLook look = LookOf(booster);
     auto* popup = PopupBase::Create<T>(parent, PopupTemplateName(id));
     engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {840, 1040});
-    UiFactory::CreateHeader(panel->gameObject(), look.title);
+    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), look.title);
     const auto handle = engine::HandleOf(popup);
-    CloseButton(panel->gameObject())->onClick.AddListener([handle] {
+    CloseButton(panel->gameObject(), title)->onClick.AddListener([handle] {
         if (T* p = handle.Get()) p->OnClickClose();
     });
     engine::Image* icon = Showcase(panel->gameObject(), look, -180);
