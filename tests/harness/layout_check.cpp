@@ -186,7 +186,7 @@ void CheckTexts(const Tree& tree, std::vector<Fault>& out) {
         const float sizeX = n.object->GetComponent<RectTransform>()->Size().x;
         const float scale = sizeX > 0 ? box.width / (sizeX * tree.unitsToPx) : 1.0f;
         const Rect ink = InkRect(*text, box, tree.unitsToPx * scale);
-        if (ink.width > n.screen.width + 2 * kSlackPx || ink.height > n.screen.height + 2 * kSlackPx)
+        if (ink.width > box.width + 2 * kSlackPx || ink.height > box.height + 2 * kSlackPx)
             out.push_back({"text fits its rect", NameOf(n.object) + " \"" + text->text + "\" needs " +
                                                      Show(ink) + " in " + Show(box)});
         const Rect shown = Rect::Intersect(ink, n.screen);  // what a mask leaves of the letters
