@@ -77,7 +77,7 @@ constexpr Color kOffTop = Color::Hex(0xA7A3C4);
 constexpr Color kOffBottom = Color::Hex(0x8580A8);
 constexpr Color kEdge = Color::Hex(0x2E2A5A);
 
-constexpr Vector2 kButtonSize{192, 84};
+constexpr Vector2 kButtonSize{192, kBoosterBarHeight};
 // Wide enough that a finger meant for one button does not press its neighbour.
 constexpr float kButtonGap = 14;
 constexpr float kLip = 7;
@@ -155,15 +155,15 @@ T* BuildButton(engine::GameObject* bar, Booster booster, float x, CollectBooster
 
     engine::RectTransform* unlock = UiFactory::CreateRect(face->gameObject(), "Unlock", kButtonSize);
     unlock->Stretch();
-    engine::Image* icon = UiFactory::CreateSprite(unlock->gameObject(), look.icon, {70, 70});
+    engine::Image* icon = UiFactory::CreateSprite(unlock->gameObject(), look.icon, {58, 58});
     icon->gameObject()->name = "Icon";
     icon->raycastTarget = false;
-    icon->rectTransform()->Place(Anchor::Left, {30, 0}, {70, 70});
+    icon->rectTransform()->Place(Anchor::Left, {30, 0}, {58, 58});
     button->iconTransform = engine::HandleOf(icon->rectTransform());
-    engine::Text* amount = Badge(unlock->gameObject(), "Amount", engine::Palette::ButtonGreen, 54, {30, 0}, "0");
+    engine::Text* amount = Badge(unlock->gameObject(), "Amount", engine::Palette::ButtonGreen, 48, {30, 0}, "0");
     button->amountObject = engine::HandleOf(amount->gameObject()->Parent());
     button->amountTmp = engine::HandleOf(amount);
-    engine::Text* plus = Badge(unlock->gameObject(), "Plus", engine::Palette::Header, 54, {30, 0}, "+");
+    engine::Text* plus = Badge(unlock->gameObject(), "Plus", engine::Palette::Header, 48, {30, 0}, "+");
     button->plusObject = engine::HandleOf(plus->gameObject()->Parent());
     button->unlockObject = engine::HandleOf(unlock->gameObject());
 
@@ -392,15 +392,15 @@ BoosterBar BuildBoosterBar(FormGame* form, engine::GameObject* screen, engine::R
     hammer->glassLayer = BoardLayers::kGlassMask;
     hammer->animator = engine::HandleOf(hammer->gameObject()->AddComponent<engine::Animator>(HammerButtonAnimation()));
     // Between the hammer button and the cancel button.
-    engine::Text* hint = Label(strip, "Tap a glass plate to break it", 38, {490, 80}, Anchor::Center,
+    engine::Text* hint = Label(strip, "Tap a glass plate to break it", 36, {490, 64}, Anchor::Center,
                                {(SlotX(1) + SlotX(4)) / 2 + 50, 0}, Color::White());
     hint->gameObject()->name = "HammerHint";
     hint->outlineWidth = 3;
     hint->outlineColor = kEdge;
     hint->gameObject()->SetActive(false);
-    engine::Button* cancel = UiFactory::CreateIconButton(strip, "close", {80, 80});
+    engine::Button* cancel = UiFactory::CreateIconButton(strip, "close", {66, 66});
     cancel->gameObject()->name = "ButtonHammerCancel";
-    cancel->rectTransform()->Place(Anchor::Center, {SlotX(4) + 40, 0}, {80, 80});
+    cancel->rectTransform()->Place(Anchor::Center, {SlotX(4) + 40, 0}, {66, 66});
     cancel->gameObject()->SetActive(false);
     const auto hammerHandle = engine::HandleOf(hammer);
     cancel->onClick.AddListener([hammerHandle] {
