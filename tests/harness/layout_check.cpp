@@ -91,7 +91,9 @@ bool Inside(const Rect& inner, const Rect& outer) {
 }
 
 // `clip`: what the masks above leave of the screen; what lies outside it is not drawn.
-void Walk(Tree& tree, GameObject* go, int parent, float alpha, int group, const Rect& clip, int& depth) {
+// `rects`: whether the screen rects are wanted; the panel-content rule, run on every frame of an
+// opening, needs only the tree.
+void Walk(Tree& tree, GameObject* go, int parent, float alpha, int group, const Rect& clip, bool rects, int& depth) {
     if (!go->ActiveSelf() || go->IsDestroyed()) return;
     auto* rect = go->GetComponent<RectTransform>();
     if (!rect) return;
@@ -108,7 +110,7 @@ void Walk(Tree& tree, GameObject* go, int parent, float alpha, int group, const 
     n.rect = rect;
     n.graphic = go->GetComponent<Graphic>();
     if (n.graphic && !n.graphic->Enabled()) n.graphic = nullptr;
-    const Rect full = rect->ScreenRect();
+    const Rect full = rects ? rect->ScreenRect() : Rect{0, 0, 1, 1};
     n.shrunk = full.Empty() && rect->Size().x > 0 && rect->Size().y > 0;
     n.screen = Rect::Intersect(full, clip);
     if (n.screen.Empty()) n.screen = {full.x, full.y, 0, 0};
@@ -119,11 +121,11 @@ void Walk(Tree& tree, GameObject* go, int parent, float alpha, int group, const 
     const int self = static_cast<int>(tree.nodes.size());
     tree.nodes.push_back(n);
     const Rect inner = go->GetComponent<engine::RectMask>() ? Rect::Intersect(clip, full) : clip;
-    for (GameObject* child : go->Children()) Walk(tree, child, self, alpha, group, inner, depth);
+    for (GameObject* child : go->Children()) Walk(tree, child, self, alpha, group, inner, rects, depth);
 }
 
-Tree Collect() {
-    engine::Ui::UpdateLayout();
+Tree Collect(bool rects = true) {
+    if (rects) engine::Ui::UpdateLayout();
     Tree tree;
     std::vector<engine::Canvas*> canvases(engine::Ui::Canvases().begin(), engine::Ui::Canvases().end());
     std::stable_sort(canvases.begin(), canvases.end(),
@@ -133,7 +135,7 @@ Tree Collect() {
         if (!canvas->IsActiveAndEnabled()) continue;
         tree.unitsToPx = canvas->ScaleFactor();
         const Vector2 screen = engine::Ui::ScreenSize();
-        Walk(tree, canvas->gameObject(), -1, 1.0f, 0, Rect{-1e6f, -1e6f, 2e6f + screen.x, 2e6f + screen.y}, depth);
+        Walk(tree, canvas->gameObject(), -1, 1.0f, 0, Rect{-1e6f, -1e6f, 2e6f + screen.x, 2e6f + screen.y}, rects, depth);
     }
     return tree;
 }
@@ -407,7 +409,7 @@ std::vector<Fault> CheckScreen() {
 }
 
 std::vector<Fault> CheckPanelsShowContent() {
-    const Tree tree = Collect();
+    const Tree tree = Collect(false);
     std::vector<Fault> out;
     CheckPanelContent(tree, out);
     return out;
