@@ -259,7 +259,7 @@ void CheckWidgets(const Tree& tree, std::vector<Fault>& out) {
             if (o.object->GetComponent<engine::Selectable>() || Inside(w.screen, o.screen)) continue;
             // The faces of a neighbouring widget are that widget: a row of buttons keeps the gap
             // between widgets, not the room kept from plain pictures.
-            const float room = PartOfWidget(tree, static_cast<int>(j)) ? kWidgetGap * 0.5f : kWidgetRoom;
+            const float room = PartOfWidget(tree, static_cast<int>(j)) ? kWidgetGap : kWidgetRoom;
             if (Overlap(w.screen.Expanded(room * tree.unitsToPx), o.screen) > 0)
                 out.push_back({"widgets stand clear", NameOf(o.object) + " " + Show(o.screen) + " lies on " +
                                                           NameOf(w.object) + " " + Show(w.screen)});
