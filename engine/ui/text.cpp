@@ -43,7 +43,10 @@ Vector2 Text::Measure(std::string_view s, float size, float wrapWidth, float out
     Vector2 m;
     if (r && r->HasFont()) {
         const int px = std::max(1, static_cast<int>(std::lround(size)));
-        const int wrap = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth))) : 0;
+        // Measured at the whole pixel size and scaled back: the wrap width goes the other way
+        // first, or a wrapped line comes back wider than the width it was wrapped to.
+        const float toPx = static_cast<float>(px) / size;
+        const int wrap = wrapWidth > 0 ? std::max(1, static_cast<int>(std::floor(wrapWidth * toPx))) : 0;
         m = r->Text().Measure(s, px, wrap) * (size / static_cast<float>(px));
     } else {
         m = Estimate(s, size, wrapWidth);

@@ -101,6 +101,22 @@ Text* UiFactory::CreateHeader(GameObject* panel, std::string title, float height
     return t;
 }
 
+Button* UiFactory::CreateHeaderClose(GameObject* panel, Text* title, float height) {
+    // The header is inset 22 units from the panel's edges; the button keeps the same margin
+    // inside it, and the title gives up as much on both sides so it stays centred.
+    constexpr float kInset = 22;
+    const float size = height - 40;
+    const float margin = (height - size) * 0.5f;
+    Button* close = CreateIconButton(panel, "close", {size, size});
+    close->gameObject()->name = "ButtonClose";
+    close->rectTransform()->Place(Anchor::TopRight, {-(kInset + margin), -(kInset + margin)}, {size, size});
+    if (title) {
+        const float clear = margin + size + 10;
+        title->rectTransform()->Stretch({clear, height * 0.08f}, {-clear, 0});
+    }
+    return close;
+}
+
 Button* UiFactory::CreateButton(GameObject* parent, std::string label, ButtonLook look, Vector2 size) {
     GameObject* go = NewObject(parent, label, size);
     Image* img = go->AddComponent<Image>();

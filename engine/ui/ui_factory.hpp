@@ -59,6 +59,9 @@ public:
     static Image* CreatePanel(GameObject* parent, Vector2 size);
     // An orange header across the top of a panel with a title; returns the title.
     static Text* CreateHeader(GameObject* panel, std::string title, float height = 140);
+    // A close button at the right end of the header CreateHeader made on `panel`, inside the band,
+    // with the header's title kept clear of it (`title` is what CreateHeader returned).
+    static Button* CreateHeaderClose(GameObject* panel, Text* title, float height = 140);
     static Button* CreateButton(GameObject* parent, std::string label, ButtonLook look, Vector2 size = {440, 150});
     // A button showing just a drawing, e.g. "close" or "gear".
     static Button* CreateIconButton(GameObject* parent, std::string sprite, Vector2 size = {110, 110});

@@ -38,11 +38,8 @@ void Bind(engine::Button* button, T* owner, Fn fn) {
     });
 }
 
-engine::Button* CloseButtonOn(engine::Image* panel) {
-    engine::Button* close = UiFactory::CreateIconButton(panel->gameObject(), "close", {110, 110});
-    close->rectTransform()->Place(Anchor::TopRight, {-20, -15}, {110, 110});
-    close->gameObject()->name = "ButtonClose";
-    return close;
+engine::Button* CloseButtonOn(engine::Image* panel, engine::Text* title) {
+    return UiFactory::CreateHeaderClose(panel->gameObject(), title);
 }
 
 // A labelled switch row: the name on the left, the switch's two looks on the right.
@@ -129,8 +126,8 @@ PopupSettings* PopupSettings::Build(engine::GameObject* parent) {
     auto* popup = PopupBase::Create<PopupSettings>(parent, "PopupSettings");
     engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {820, 760});
     popup->panel = engine::HandleOf(panel->rectTransform());
-    UiFactory::CreateHeader(panel->gameObject(), "Settings");
-    Bind(CloseButtonOn(panel), popup, [](PopupSettings* p) { p->OnClickClose(); });
+    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), "Settings");
+    Bind(CloseButtonOn(panel, title), popup, [](PopupSettings* p) { p->OnClickClose(); });
     auto* settings = panel->gameObject()->AddComponent<Settings>();
     ToggleSwitch* audio = SwitchRow(panel->gameObject(), "ToggleSound", "Sound", -190);
     ToggleSwitch* vibration = SwitchRow(panel->gameObject(), "ToggleVibration", "Vibration", -360);
@@ -186,8 +183,8 @@ std::string PopupProfile::CleanName(const std::string& typed) {
 PopupProfile* PopupProfile::Build(engine::GameObject* parent) {
     auto* popup = PopupBase::Create<PopupProfile>(parent, "PopupProfile");
     engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {900, 1300});
-    UiFactory::CreateHeader(panel->gameObject(), "Profile");
-    Bind(CloseButtonOn(panel), popup, [](PopupProfile* p) { p->CloseButton(); });
+    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), "Profile");
+    Bind(CloseButtonOn(panel, title), popup, [](PopupProfile* p) { p->CloseButton(); });
     engine::Image* disc = UiFactory::CreateImage(panel->gameObject(), "AvatarDisc", engine::Palette::ScrewYellow, {240, 240});
     disc->shape = engine::ImageShape::Ellipse;
     disc->outlineWidth = 8;

@@ -42,6 +42,9 @@ using engine::Vector2;
 constexpr float kPage = 1080;
 constexpr float kPathWidth = 600;
 constexpr float kTabHeight = 180;
+constexpr float kTabLift = 24;
+constexpr float kTabHit = kTabHeight - kTabLift;
+constexpr float kTabWidth = 346;
 constexpr Vector2 kCounterSize{330, 96};
 
 GameData& gameData() { return DataManager::Ins()->gameData; }
@@ -286,26 +289,31 @@ std::vector<PanelButton*> BuildTabBar(engine::GameObject* bar, PanelSwipe* swipe
     std::vector<PanelButton*> out;
     std::vector<engine::RectTransform*> rects;
     for (int i = 0; i < 3; ++i) {
-        engine::RectTransform* tab = UiFactory::CreateRect(bar, std::string("Tab") + tabs[i].caption, {360, kTabHeight});
-        tab->Place(Anchor::Bottom, {-360.0f + 360.0f * static_cast<float>(i), 0}, {360, kTabHeight});
+        // Each tab a little narrower than its third and standing above the bar's bottom edge: a
+        // finger on one tab does not press its neighbour or the ad banner below.
+        engine::RectTransform* tab = UiFactory::CreateRect(bar, std::string("Tab") + tabs[i].caption, {kTabWidth, kTabHit});
+        tab->Place(Anchor::Bottom, {-360.0f + 360.0f * static_cast<float>(i), kTabLift}, {kTabWidth, kTabHit});
         tab->SetPivot({0.5f, 0});
-        tab->SetAnchoredPosition({-360.0f + 360.0f * static_cast<float>(i), 0});
-        engine::Image* hit = UiFactory::CreateImage(tab->gameObject(), "Hit", Color{0, 0, 0, 0}, {360, kTabHeight});
+        tab->SetAnchoredPosition({-360.0f + 360.0f * static_cast<float>(i), kTabLift});
+        engine::Image* hit = UiFactory::CreateImage(tab->gameObject(), "Hit", Color{0, 0, 0, 0}, {kTabWidth, kTabHit});
         hit->rectTransform()->Stretch();
-        engine::Image* back = UiFactory::CreateImage(tab->gameObject(), "Selected", Palette::Header, {340, 180}, 36);
+        engine::Image* back = UiFactory::CreateImage(tab->gameObject(), "Selected", Palette::Header, {kTabWidth - 8, kTabHit}, 36);
         back->SetGradient(Palette::Lighter(Palette::Header, 0.2f), Palette::Header);
-        back->rectTransform()->Place(Anchor::Bottom, {0, 0}, {340, 180});
+        back->rectTransform()->Place(Anchor::Bottom, {0, 0}, {kTabWidth - 8, kTabHit});
         back->rectTransform()->SetPivot({0.5f, 0});
         back->rectTransform()->SetAnchoredPosition({0, 0});
         back->raycastTarget = false;
-        engine::Image* icon = UiFactory::CreateSprite(tab->gameObject(), tabs[i].sprite, {110, 110});
-        icon->rectTransform()->Place(Anchor::Center, {0, 18}, {110, 110});
+        // The icon above its caption, apart at either scale.
+        engine::Image* icon = UiFactory::CreateSprite(tab->gameObject(), tabs[i].sprite, {96, 96});
+        icon->rectTransform()->Place(Anchor::Bottom, {0, 60}, {96, 96});
         icon->raycastTarget = false;
         engine::Text* caption = UiFactory::CreateTitle(tab->gameObject(), tabs[i].caption, 40, {300, 52});
-        caption->rectTransform()->Place(Anchor::Bottom, {0, 30}, {300, 52});
+        caption->rectTransform()->Place(Anchor::Bottom, {0, 4}, {300, 52});
         auto* button = tab->gameObject()->AddComponent<engine::Button>();
         button->pressedScale = 0.97f;
         auto* pb = tab->gameObject()->AddComponent<PanelButton>();
+        pb->backgroundNormalHeight = kTabHit;
+        pb->backgroundSelectHeight = kTabHit + 32;
         pb->iconTransform = engine::HandleOf(icon->rectTransform());
         pb->backgroundTransform = engine::HandleOf(back->rectTransform());
         icon->transform().SetLocalScale({pb->iconNormalScale, pb->iconNormalScale, 1});
@@ -380,7 +388,7 @@ void BuildHomeScene() {
     avatarDisc->outlineWidth = 7;
     avatarDisc->outlineColor = Color::White();
     avatarDisc->SetShadow(engine::Shadow{{0, 8}, 14, 0, Palette::Shadow});
-    avatarDisc->rectTransform()->Place(Anchor::TopLeft, {40, -155}, {150, 150});
+    avatarDisc->rectTransform()->Place(Anchor::TopLeft, {40, -175}, {150, 150});
     engine::Image* avatar = UiFactory::CreateSprite(avatarDisc->gameObject(), "star", {96, 96});
     avatar->raycastTarget = false;
     auto* profile = avatarDisc->gameObject()->AddComponent<ButtonProfile>();
@@ -388,7 +396,7 @@ void BuildHomeScene() {
     form->buttonProfile = engine::HandleOf(profile);
     Bind(avatarDisc->gameObject()->AddComponent<engine::Button>(), profile, [](ButtonProfile* p) { p->OnClick(); });
 
-    engine::Button* settings = RoundButton(root, "ButtonSettings", "gear", "", Palette::ButtonBlue, {-40, -155},
+    engine::Button* settings = RoundButton(root, "ButtonSettings", "gear", "", Palette::ButtonBlue, {-40, -175},
                                            Anchor::TopRight);
     settings->rectTransform()->SetSize({150, 150});
     settings->onClick.AddListener([] {

@@ -77,8 +77,9 @@ constexpr Color kOffTop = Color::Hex(0xA7A3C4);
 constexpr Color kOffBottom = Color::Hex(0x8580A8);
 constexpr Color kEdge = Color::Hex(0x2E2A5A);
 
-constexpr Vector2 kButtonSize{196, 84};
-constexpr float kButtonGap = 10;
+constexpr Vector2 kButtonSize{192, kBoosterBarHeight};
+// Wide enough that a finger meant for one button does not press its neighbour.
+constexpr float kButtonGap = 14;
 constexpr float kLip = 7;
 
 CollectBoosterAnimator::IconTemplate IconOf(const char* sprite, float size) {
@@ -154,15 +155,15 @@ T* BuildButton(engine::GameObject* bar, Booster booster, float x, CollectBooster
 
     engine::RectTransform* unlock = UiFactory::CreateRect(face->gameObject(), "Unlock", kButtonSize);
     unlock->Stretch();
-    engine::Image* icon = UiFactory::CreateSprite(unlock->gameObject(), look.icon, {70, 70});
+    engine::Image* icon = UiFactory::CreateSprite(unlock->gameObject(), look.icon, {58, 58});
     icon->gameObject()->name = "Icon";
     icon->raycastTarget = false;
-    icon->rectTransform()->Place(Anchor::Left, {30, 0}, {70, 70});
+    icon->rectTransform()->Place(Anchor::Left, {30, 0}, {58, 58});
     button->iconTransform = engine::HandleOf(icon->rectTransform());
-    engine::Text* amount = Badge(unlock->gameObject(), "Amount", engine::Palette::ButtonGreen, 54, {30, 0}, "0");
+    engine::Text* amount = Badge(unlock->gameObject(), "Amount", engine::Palette::ButtonGreen, 48, {30, 0}, "0");
     button->amountObject = engine::HandleOf(amount->gameObject()->Parent());
     button->amountTmp = engine::HandleOf(amount);
-    engine::Text* plus = Badge(unlock->gameObject(), "Plus", engine::Palette::Header, 54, {30, 0}, "+");
+    engine::Text* plus = Badge(unlock->gameObject(), "Plus", engine::Palette::Header, 48, {30, 0}, "+");
     button->plusObject = engine::HandleOf(plus->gameObject()->Parent());
     button->unlockObject = engine::HandleOf(unlock->gameObject());
 
@@ -213,11 +214,8 @@ float SlotX(int slot) { return (static_cast<float>(slot) - 2.0f) * (kButtonSize.
 
 // ---- the popups ----
 
-engine::Button* CloseButton(engine::GameObject* panel) {
-    engine::Button* close = UiFactory::CreateIconButton(panel, "close", {100, 100});
-    close->gameObject()->name = "ButtonClose";
-    close->rectTransform()->Place(Anchor::TopRight, {-20, 20}, {100, 100});
-    return close;
+engine::Button* CloseButton(engine::GameObject* panel, engine::Text* title) {
+    return UiFactory::CreateHeaderClose(panel, title);
 }
 
 // The booster's picture in a well on the panel; returns the picture.
@@ -257,9 +255,9 @@ PopupBase* BuildMore(engine::GameObject* parent, PopupId id, Booster booster) {
     const BoosterLook look = LookOf(booster);
     auto* popup = PopupBase::Create<T>(parent, PopupTemplateName(id));
     engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {840, 1040});
-    UiFactory::CreateHeader(panel->gameObject(), look.title);
+    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), look.title);
     const auto handle = engine::HandleOf(popup);
-    CloseButton(panel->gameObject())->onClick.AddListener([handle] {
+    CloseButton(panel->gameObject(), title)->onClick.AddListener([handle] {
         if (T* p = handle.Get()) p->OnClickClose();
     });
     engine::Image* icon = Showcase(panel->gameObject(), look, -180);
@@ -303,9 +301,9 @@ PopupBase* BuildUse(engine::GameObject* parent, PopupId id, Booster booster) {
     const BoosterLook look = LookOf(booster);
     auto* popup = PopupBase::Create<T>(parent, PopupTemplateName(id));
     engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {840, 1040});
-    UiFactory::CreateHeader(panel->gameObject(), look.title);
+    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), look.title);
     const auto handle = engine::HandleOf(popup);
-    CloseButton(panel->gameObject())->onClick.AddListener([handle] {
+    CloseButton(panel->gameObject(), title)->onClick.AddListener([handle] {
         if (T* p = handle.Get()) p->OnClickClose();
     });
     engine::Image* icon = Showcase(panel->gameObject(), look, -180);
@@ -394,15 +392,15 @@ BoosterBar BuildBoosterBar(FormGame* form, engine::GameObject* screen, engine::R
     hammer->glassLayer = BoardLayers::kGlassMask;
     hammer->animator = engine::HandleOf(hammer->gameObject()->AddComponent<engine::Animator>(HammerButtonAnimation()));
     // Between the hammer button and the cancel button.
-    engine::Text* hint = Label(strip, "Tap a glass plate to break it", 38, {490, 80}, Anchor::Center,
+    engine::Text* hint = Label(strip, "Tap a glass plate to break it", 36, {490, 64}, Anchor::Center,
                                {(SlotX(1) + SlotX(4)) / 2 + 50, 0}, Color::White());
     hint->gameObject()->name = "HammerHint";
     hint->outlineWidth = 3;
     hint->outlineColor = kEdge;
     hint->gameObject()->SetActive(false);
-    engine::Button* cancel = UiFactory::CreateIconButton(strip, "close", {80, 80});
+    engine::Button* cancel = UiFactory::CreateIconButton(strip, "close", {66, 66});
     cancel->gameObject()->name = "ButtonHammerCancel";
-    cancel->rectTransform()->Place(Anchor::Center, {SlotX(4) + 40, 0}, {80, 80});
+    cancel->rectTransform()->Place(Anchor::Center, {SlotX(4) + 40, 0}, {66, 66});
     cancel->gameObject()->SetActive(false);
     const auto hammerHandle = engine::HandleOf(hammer);
     cancel->onClick.AddListener([hammerHandle] {

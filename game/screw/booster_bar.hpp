@@ -39,8 +39,9 @@ struct BoosterBar {
     std::array<ButtonBoosterBase*, 5> Buttons() const;
 };
 
-// Height of the strip the buttons stand in, above the banner's room.
-inline constexpr float kBoosterBarHeight = 92.0f;
+// Height of the strip the buttons fill, above the banner's room: with the clearance kept from the
+// banner it takes all the room up to the plates' lowest line.
+inline constexpr float kBoosterBarHeight = 70.0f;
 
 BoosterBar BuildBoosterBar(FormGame* form, engine::GameObject* screen, engine::RectTransform* bar);
 

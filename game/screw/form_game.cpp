@@ -89,7 +89,7 @@ void FormGame::UpdatePositionWithBanner() {
     shownRemoveAds = removed;
     const float bannerHeight = AdsManager::Ins()->bannerHeight;
     if (engine::RectTransform* bar = bottomBarTransform.Get())
-        bar->SetAnchoredPosition({bar->AnchoredPosition().x, removed ? kBottomBarNoBanner : bannerHeight});
+        bar->SetAnchoredPosition({bar->AnchoredPosition().x, removed ? kBottomBarNoBanner : bannerHeight + kBannerClearance});
     if (engine::RectTransform* banner = bannerBackgroundTransform.Get())
         banner->SetSizeDelta({banner->SizeDelta().x, removed ? 0.0f : bannerHeight});
     SetActive(bannerCover, !removed);

@@ -44,6 +44,8 @@ public:
     static constexpr int kReplayFromLevelIndex = 10;
     // Where the bottom bar sits with the ads removed.
     static constexpr float kBottomBarNoBanner = 50.0f;
+    // Between the banner's room and the bar: a tap meant for a booster must not land on the ad.
+    static constexpr float kBannerClearance = 24.0f;
 
     engine::Handle<engine::Text> leveltxt;
     std::vector<engine::Handle<engine::GameObject>> featureTutorials;  // one per configured feature

@@ -141,9 +141,7 @@ PopupLoseLife* PopupLoseLife::Build(engine::GameObject* parent) {
     popup->title_tmp = engine::HandleOf(title);
     engine::GameObject* body = panel->gameObject();
 
-    engine::Button* close = UiFactory::CreateIconButton(body, "close", {110, 110});
-    close->gameObject()->name = "ButtonClose";
-    close->rectTransform()->Place(Anchor::TopRight, {-10, 10}, {110, 110});
+    engine::Button* close = UiFactory::CreateHeaderClose(body, title);
     popup->closeButton = engine::HandleOf(close);
 
     // The life it costs, and beside it (slid in on the first leave) the streak about to be lost.

@@ -108,12 +108,10 @@ PopupMoreLife* PopupMoreLife::Build(engine::GameObject* parent) {
     engine::GameObject* content = popup->Content()->gameObject();
     engine::Image* panel = UiFactory::CreatePanel(content, {880, 1040});
     panel->rectTransform()->Place(Anchor::Center, {0, -20}, {880, 1040});
-    UiFactory::CreateHeader(panel->gameObject(), "More Lives");
+    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), "More Lives");
     engine::GameObject* body = panel->gameObject();
 
-    engine::Button* close = UiFactory::CreateIconButton(body, "close", {110, 110});
-    close->gameObject()->name = "ButtonClose";
-    close->rectTransform()->Place(Anchor::TopRight, {-10, 10}, {110, 110});
+    engine::Button* close = UiFactory::CreateHeaderClose(body, title);
     popup->closeButton = engine::HandleOf(close);
 
     engine::GameObject* card = LoseLook::CauseCard(body, "Lives", "", "Out of lives? Get more and keep playing!");

@@ -17,6 +17,14 @@
 #include "game/screw/screw_types.hpp"
 
 namespace glasspin {
+namespace {
+
+constexpr engine::Vector2 kPanelSize{820, 760};
+// The two buttons' heights above the panel's bottom edge.
+constexpr float kResumeY = 220;
+constexpr float kHomeY = 60;
+
+}  // namespace
 
 void PopupPause::RegisterTemplate() {
     PopupTemplates::Register(PopupTemplateName(PopupId::Pause),
@@ -27,6 +35,13 @@ void PopupPause::Open(const std::any& args) {
     PopupBase::Open(args);
     const bool canBackHome = GameManager::Ins()->Config().CanBackHome(DataManager::Ins()->gameData.levelIndex);
     if (engine::GameObject* home = homeButton.Get()) home->SetActive(canBackHome);
+    // Without the road home the panel closes up round Resume: no empty band where Home stood.
+    if (engine::Button* resume = resumeButton.Get()) {
+        engine::RectTransform* at = resume->rectTransform();
+        at->SetAnchoredPosition({0, canBackHome ? kResumeY : kHomeY});
+        if (engine::RectTransform* panel = at->ParentRect())
+            panel->SetSize({kPanelSize.x, canBackHome ? kPanelSize.y : kPanelSize.y - (kResumeY - kHomeY)});
+    }
 }
 
 void PopupPause::OnClickClose() {
@@ -51,14 +66,12 @@ PopupPause* PopupPause::Build(engine::GameObject* parent) {
     using engine::UiFactory;
     RegisterScreenIcons();
     auto* popup = PopupBase::Create<PopupPause>(parent, PopupTemplateName(PopupId::Pause));
-    engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {820, 760});
-    panel->rectTransform()->Place(Anchor::Center, {0, 0}, {820, 760});
-    UiFactory::CreateHeader(panel->gameObject(), "Paused");
+    engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), kPanelSize);
+    panel->rectTransform()->Place(Anchor::Center, {0, 0}, kPanelSize);
+    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), "Paused");
     engine::GameObject* body = panel->gameObject();
 
-    engine::Button* close = UiFactory::CreateIconButton(body, "close", {110, 110});
-    close->gameObject()->name = "ButtonClose";
-    close->rectTransform()->Place(Anchor::TopRight, {-10, 10}, {110, 110});
+    engine::Button* close = UiFactory::CreateHeaderClose(body, title);
     popup->closeButton = engine::HandleOf(close);
 
     engine::Image* mark = UiFactory::CreateSprite(body, kPauseIcon, {170, 170});
@@ -66,11 +79,11 @@ PopupPause* PopupPause::Build(engine::GameObject* parent) {
 
     engine::Button* resume = UiFactory::CreateButton(body, "Resume", engine::ButtonLook::Green, {460, 140});
     resume->gameObject()->name = "ButtonResume";
-    resume->rectTransform()->Place(Anchor::Bottom, {0, 220}, {460, 140});
+    resume->rectTransform()->Place(Anchor::Bottom, {0, kResumeY}, {460, 140});
     popup->resumeButton = engine::HandleOf(resume);
     engine::Button* home = UiFactory::CreateButton(body, "Home", engine::ButtonLook::Blue, {460, 140});
     home->gameObject()->name = "ButtonHome";
-    home->rectTransform()->Place(Anchor::Bottom, {0, 60}, {460, 140});
+    home->rectTransform()->Place(Anchor::Bottom, {0, kHomeY}, {460, 140});
     popup->homeButton = engine::HandleOf(home->gameObject());
 
     const auto self = engine::HandleOf(popup);

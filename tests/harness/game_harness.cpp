@@ -66,6 +66,9 @@ GameHarness::GameHarness(HarnessOptions options)
     engine::Ui::SetRenderer(renderer_.get());
     engine::AdOverlay::Instance().SetRenderer(renderer_.get());
     engine::Ui::SetDrawingEnabled(false);
+    // The banner and ad overlay too are drawn only for a frame that is asked for: drawing them on
+    // every stepped frame cost more than the rest of a headless run.
+    engine::AdOverlay::Instance().SetDrawingEnabled(false);
     RegisterAllScenes(*engine_);
 }
 
@@ -113,7 +116,9 @@ bool GameHarness::TapObject(const std::string& name) {
 void GameHarness::DrawFrame() {
     drawing_ = true;
     engine::Ui::SetDrawingEnabled(true);
+    engine::AdOverlay::Instance().SetDrawingEnabled(true);
     driver_->RunFrames(1);
+    engine::AdOverlay::Instance().SetDrawingEnabled(false);
     engine::Ui::SetDrawingEnabled(false);
     drawing_ = false;
 }

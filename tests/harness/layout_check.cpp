@@ -11,11 +11,13 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_mask.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/popup_base.hpp"
+#include "game/home/reward_show_base.hpp"
 #include "game/screw/back_ground.hpp"
 #include "game/screw/board_art.hpp"
 #include "game/screw/board_metrics.hpp"
@@ -55,12 +57,14 @@ struct Node {
     int group = 0;    // the popup it belongs to (its index + 1), or 0 for the screen itself
     int parent = -1;
     int depth = 0;  // draw order
+    bool shrunk = false;  // scaled away to nothing: nothing of it is drawn
 };
 
 struct Tree {
     std::vector<Node> nodes;
     std::vector<const PopupBase*> popups;
     float unitsToPx = 1;  // pixels per canvas unit
+    int layers = 0;       // popups and reward shows, each its own group
 };
 
 std::string NameOf(const GameObject* go) {
@@ -86,32 +90,42 @@ bool Inside(const Rect& inner, const Rect& outer) {
            inner.Bottom() <= outer.Bottom() + kSlackPx;
 }
 
-void Walk(Tree& tree, GameObject* go, int parent, float alpha, int group, int& depth) {
+// `clip`: what the masks above leave of the screen; what lies outside it is not drawn.
+// `rects`: whether the screen rects are wanted; the panel-content rule, run on every frame of an
+// opening, needs only the tree.
+void Walk(Tree& tree, GameObject* go, int parent, float alpha, int group, const Rect& clip, bool rects, int& depth) {
     if (!go->ActiveSelf() || go->IsDestroyed()) return;
     auto* rect = go->GetComponent<RectTransform>();
     if (!rect) return;
     if (auto* cg = go->GetComponent<engine::CanvasGroup>()) alpha *= cg->alpha;
     if (const auto* popup = go->GetComponent<PopupBase>()) {
         tree.popups.push_back(popup);
-        group = static_cast<int>(tree.popups.size());
+        group = ++tree.layers;
+    } else if (go->GetComponent<RewardShowBase>()) {
+        // A reward show dims the screen behind it like a popup: what it covers it covers on purpose.
+        group = ++tree.layers;
     }
     Node n;
     n.object = go;
     n.rect = rect;
     n.graphic = go->GetComponent<Graphic>();
     if (n.graphic && !n.graphic->Enabled()) n.graphic = nullptr;
-    n.screen = rect->ScreenRect();
+    const Rect full = rects ? rect->ScreenRect() : Rect{0, 0, 1, 1};
+    n.shrunk = full.Empty() && rect->Size().x > 0 && rect->Size().y > 0;
+    n.screen = Rect::Intersect(full, clip);
+    if (n.screen.Empty()) n.screen = {full.x, full.y, 0, 0};
     n.alpha = alpha * (n.graphic ? n.graphic->Alpha() : 1.0f);
     n.group = group;
     n.parent = parent;
     n.depth = depth++;
     const int self = static_cast<int>(tree.nodes.size());
     tree.nodes.push_back(n);
-    for (GameObject* child : go->Children()) Walk(tree, child, self, alpha, group, depth);
+    const Rect inner = go->GetComponent<engine::RectMask>() ? Rect::Intersect(clip, full) : clip;
+    for (GameObject* child : go->Children()) Walk(tree, child, self, alpha, group, inner, rects, depth);
 }
 
-Tree Collect() {
-    engine::Ui::UpdateLayout();
+Tree Collect(bool rects = true) {
+    if (rects) engine::Ui::UpdateLayout();
     Tree tree;
     std::vector<engine::Canvas*> canvases(engine::Ui::Canvases().begin(), engine::Ui::Canvases().end());
     std::stable_sort(canvases.begin(), canvases.end(),
@@ -120,7 +134,8 @@ Tree Collect() {
     for (engine::Canvas* canvas : canvases) {
         if (!canvas->IsActiveAndEnabled()) continue;
         tree.unitsToPx = canvas->ScaleFactor();
-        Walk(tree, canvas->gameObject(), -1, 1.0f, 0, depth);
+        const Vector2 screen = engine::Ui::ScreenSize();
+        Walk(tree, canvas->gameObject(), -1, 1.0f, 0, Rect{-1e6f, -1e6f, 2e6f + screen.x, 2e6f + screen.y}, rects, depth);
     }
     return tree;
 }
@@ -166,20 +181,26 @@ void CheckTexts(const Tree& tree, std::vector<Fault>& out) {
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
         const Node& n = tree.nodes[i];
         const auto* text = dynamic_cast<const engine::Text*>(n.graphic);
-        if (!text || text->text.empty() || n.alpha < kSeenAlpha) continue;
-        const Rect ink = InkRect(*text, n.screen, tree.unitsToPx);
-        if (ink.width > n.screen.width + 2 * kSlackPx || ink.height > n.screen.height + 2 * kSlackPx)
+        // A text scaled away or cut off whole by a mask shows nothing to read.
+        if (!text || text->text.empty() || n.alpha < kSeenAlpha || n.shrunk || n.screen.Empty()) continue;
+        const Rect box = n.object->GetComponent<RectTransform>()->ScreenRect();
+        // Drawn under a scaled parent, the letters shrink with it.
+        const float sizeX = n.object->GetComponent<RectTransform>()->Size().x;
+        const float scale = sizeX > 0 ? box.width / (sizeX * tree.unitsToPx) : 1.0f;
+        const Rect ink = InkRect(*text, box, tree.unitsToPx * scale);
+        if (ink.width > box.width + 2 * kSlackPx || ink.height > box.height + 2 * kSlackPx)
             out.push_back({"text fits its rect", NameOf(n.object) + " \"" + text->text + "\" needs " +
-                                                     Show(ink) + " in " + Show(n.screen)});
+                                                     Show(ink) + " in " + Show(box)});
+        const Rect shown = Rect::Intersect(ink, n.screen);  // what a mask leaves of the letters
         // Nothing else of its screen lies on the letters, unless it is what the text is drawn on.
         for (std::size_t j = 0; j < tree.nodes.size(); ++j) {
             const Node& o = tree.nodes[j];
             if (!Seen(o) || IsText(o) || o.group != n.group || Related(tree, static_cast<int>(i), static_cast<int>(j)))
                 continue;
-            if (Inside(ink, o.screen) || HiddenUnder(tree, static_cast<int>(i), ink, o)) continue;
-            if (Overlap(ink, o.screen) > 0)
+            if (shown.Empty() || Inside(shown, o.screen) || HiddenUnder(tree, static_cast<int>(i), shown, o)) continue;
+            if (Overlap(shown, o.screen) > 0)
                 out.push_back({"nothing covers a text", NameOf(o.object) + " " + Show(o.screen) + " lies on " +
-                                                            NameOf(n.object) + " \"" + text->text + "\" " + Show(ink)});
+                                                            NameOf(n.object) + " \"" + text->text + "\" " + Show(shown)});
         }
     }
 }
@@ -193,6 +214,15 @@ bool Reachable(const Tree& tree, int index) {
     if (!hit) return false;
     for (const GameObject* go = hit->gameObject(); go; go = go->Parent())
         if (go == n.object) return true;
+    return false;
+}
+
+// Drawn inside an interactive widget (its face, icon or badge).
+bool PartOfWidget(const Tree& tree, int node) {
+    for (int p = tree.nodes[static_cast<std::size_t>(node)].parent; p >= 0; p = tree.nodes[static_cast<std::size_t>(p)].parent) {
+        const auto* widget = tree.nodes[static_cast<std::size_t>(p)].object->GetComponent<engine::Selectable>();
+        if (widget && widget->IsInteractable()) return true;
+    }
     return false;
 }
 
@@ -218,13 +248,19 @@ void CheckWidgets(const Tree& tree, std::vector<Fault>& out) {
                 out.push_back({"widgets do not overlap", NameOf(w.object) + " " + Show(w.screen) + " and " +
                                                              NameOf(v.object) + " " + Show(v.screen)});
         }
+        // A tap-anywhere catcher over the whole canvas (a reward's "tap to claim") is the backdrop
+        // of what it shows, not a button among others.
+        if (Inside(canvas, w.screen)) continue;
         // Clear of every other picture of its screen, except what it stands on.
         for (std::size_t j = 0; j < tree.nodes.size(); ++j) {
             const Node& o = tree.nodes[j];
             if (!Seen(o) || IsText(o) || o.group != w.group || Related(tree, widgets[a], static_cast<int>(j))) continue;
             // Other widgets keep the gap between widgets, above.
             if (o.object->GetComponent<engine::Selectable>() || Inside(w.screen, o.screen)) continue;
-            if (Overlap(w.screen.Expanded(kWidgetRoom * tree.unitsToPx), o.screen) > 0)
+            // The faces of a neighbouring widget are that widget: a row of buttons keeps the gap
+            // between widgets, not the room kept from plain pictures.
+            const float room = PartOfWidget(tree, static_cast<int>(j)) ? kWidgetGap : kWidgetRoom;
+            if (Overlap(w.screen.Expanded(room * tree.unitsToPx), o.screen) > 0)
                 out.push_back({"widgets stand clear", NameOf(o.object) + " " + Show(o.screen) + " lies on " +
                                                           NameOf(w.object) + " " + Show(w.screen)});
         }
@@ -373,7 +409,7 @@ std::vector<Fault> CheckScreen() {
 }
 
 std::vector<Fault> CheckPanelsShowContent() {
-    const Tree tree = Collect();
+    const Tree tree = Collect(false);
     std::vector<Fault> out;
     CheckPanelContent(tree, out);
     return out;

@@ -13,6 +13,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,17 +22,23 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/popup_id.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/core/ui_manager.hpp"
+#include "game/home/form_home.hpp"
+#include "game/home/gift_box_reward_cinematic.hpp"
+#include "game/screw/button_booster_base.hpp"
+#include "game/screw/button_break_glass.hpp"
 #include "game/screw/core_manager.hpp"
 #include "game/screw/form_game.hpp"
 #include "game/screw/game_bootstrapper.hpp"
 #include "game/screw/game_screen.hpp"
 #include "game/screw/popup_lose.hpp"
+#include "game/screw/screw_types.hpp"
 #include "game/screw/popup_win.hpp"
 #include "game/screw/popup_win_multi.hpp"
 #include "tests/harness/game_harness.hpp"
@@ -71,8 +79,23 @@ bool StartedUp(GameHarness& game) {
 
 // The game scene at `levelIndex` (0-based), its entry sequence played out (notices closed), no
 // popup open and nothing decided yet. Reloads only when the game is elsewhere.
+// Closes the popups and the hammer's tap mode an earlier screen left open over a level still in
+// play, so the next screen does not pay for a reload.
+void LeaveOpenScreens(GameHarness& game) {
+    if (!SceneIs(glasspin::SceneId::Game) || !glasspin::CoreManager::HasInstance() ||
+        glasspin::CoreManager::Ins()->isEndGame)
+        return;
+    if (auto* hammer = game.World().FindObjectOfType<glasspin::ButtonBreakGlass>(); hammer && hammer->isExecuting)
+        hammer->OnClickTerminate();
+    if (glasspin::UIManager::Ins()->PopupOpenCount() == 0) return;
+    glasspin::UIManager::Ins()->CloseAll();
+    game.RunUntil([] { return glasspin::UIManager::Ins()->PopupOpenCount() == 0; }, kSecond);
+    game.RunFrames(kSecond / 2);  // closing animations
+}
+
 bool Game(GameHarness& game, int levelIndex) {
     if (!StartedUp(game)) return false;
+    if (SceneIs(glasspin::SceneId::Game) && LevelIndex() == levelIndex) LeaveOpenScreens(game);
     const bool there = SceneIs(glasspin::SceneId::Game) && LevelIndex() == levelIndex && EntryDone(game) &&
                        glasspin::UIManager::Ins()->PopupOpenCount() == 0 && glasspin::CoreManager::HasInstance() &&
                        !glasspin::CoreManager::Ins()->isEndGame;
@@ -135,10 +158,36 @@ bool WinPinOn(GameHarness& game, int levelIndex, float multiplier) {
     return false;
 }
 
-bool Lose(GameHarness& game, int levelIndex) {
+bool Lose(GameHarness& game, int levelIndex, glasspin::LoseType cause) {
     if (!Game(game, levelIndex)) return false;
-    glasspin::GameScreen::Current().Open_PopupLose(glasspin::LoseType::out_of_space);
+    glasspin::GameScreen::Current().Open_PopupLose(cause);
     return Form(game)->popupLose->IsOpen();
+}
+
+// A popup of the game scene over the level at `levelIndex`, opened as its road opens it.
+bool GamePopup(GameHarness& game, int levelIndex, glasspin::PopupId popup, const std::any& args = {}) {
+    if (!Game(game, levelIndex)) return false;
+    return glasspin::UIManager::Ins()->OpenPopup(popup, args) != nullptr;
+}
+
+// Level 11 with every booster used up: each button shows its buy badge.
+bool BoostersUsedUp(GameHarness& game) {
+    if (!Game(game, 10)) return false;
+    glasspin::GameData& record = glasspin::DataManager::Ins()->gameData;
+    record.extraHoleAmount = record.breakGlassAmount = record.dualBoxAmount = record.freezeTimeAmount =
+        record.magnetAmount = 0;
+    for (glasspin::ButtonBoosterBase* button : game.World().FindObjectsOfType<glasspin::ButtonBoosterBase>())
+        button->UpdateAmount();
+    return true;
+}
+
+bool HammerMode(GameHarness& game) {
+    if (!Game(game, 10)) return false;
+    glasspin::DataManager::Ins()->gameData.breakGlassAmount = std::max(1, glasspin::DataManager::Ins()->gameData.breakGlassAmount);
+    if (!game.TapObject("ButtonBreakGlass")) return false;
+    game.RunFrames(2);
+    const auto* hammer = game.World().FindObjectOfType<glasspin::ButtonBreakGlass>();
+    return hammer && hammer->isExecuting;
 }
 
 bool AdHoleOffer(GameHarness& game, int levelIndex) {
@@ -147,12 +196,55 @@ bool AdHoleOffer(GameHarness& game, int levelIndex) {
     return true;
 }
 
-bool Home(GameHarness& game) {
-    if (!StartedUp(game)) return false;
-    glasspin::DataManager::Ins()->gameData.levelIndex = 10;
+bool LoadHome(GameHarness& game) {
     glasspin::SceneLoader::Ins()->LoadScene(glasspin::SceneId::Home, glasspin::SceneLoader::Mode::After);
     if (!game.RunUntil([] { return glasspin::SceneLoader::Ins()->IsLoading(); }, kSecond)) return false;
     return game.RunUntil([] { return SceneIs(glasspin::SceneId::Home); }, 10 * kSecond);
+}
+
+// The home scene at level 11 on `page` (0 boosters, 1 home, 2 profile), no popup open. Reloads
+// only when the game is elsewhere.
+bool Home(GameHarness& game, int page = 1) {
+    if (!StartedUp(game)) return false;
+    if (!SceneIs(glasspin::SceneId::Home)) {
+        glasspin::GameData& record = glasspin::DataManager::Ins()->gameData;
+        record.levelIndex = 10;
+        record.isNewLevelAnimation = false;
+        record.levelChestOwed.clear();
+        if (!LoadHome(game)) return false;
+    }
+    if (glasspin::UIManager::Ins()->PopupOpenCount() > 0) {
+        glasspin::UIManager::Ins()->CloseAll();
+        if (!game.RunUntil([] { return glasspin::UIManager::Ins()->PopupOpenCount() == 0; }, kSecond)) return false;
+        game.RunFrames(kSecond / 2);
+    }
+    glasspin::PanelSwipe* swipe = glasspin::FormHome::Ins()->PanelSwipe();
+    if (!swipe) return false;
+    if (swipe->currentIndex != page) {
+        swipe->ChangePanel(page);
+        if (!game.RunUntil([swipe] { return !swipe->IsSettling(); }, 2 * kSecond)) return false;
+    }
+    return swipe->currentIndex == page;
+}
+
+bool HomePopup(GameHarness& game, glasspin::PopupId popup) {
+    return Home(game) && glasspin::UIManager::Ins()->OpenPopup(popup) != nullptr;
+}
+
+// The chest a won level carries, shown as the home opens, waiting for its claim.
+bool LevelChest(GameHarness& game) {
+    if (!StartedUp(game)) return false;
+    glasspin::GameData& record = glasspin::DataManager::Ins()->gameData;
+    record.levelIndex = 12;  // the chest level, index 11, has just been won
+    record.isNewLevelAnimation = true;
+    record.levelChestPaidLevel = -1;
+    if (!LoadHome(game)) return false;
+    return game.RunUntil(
+        [&] {
+            const auto* gift = game.World().FindObjectOfType<glasspin::GiftBoxRewardCinematic>();
+            return gift && gift->IsShowing() && gift->claimButton && gift->claimButton->interactable;
+        },
+        10 * kSecond);
 }
 
 struct Screen {
@@ -181,18 +273,37 @@ const std::vector<Screen> kScreens = {
     {"game, level 1", [](GameHarness& g) { return Game(g, 0); }},
     {"pause popup", [](GameHarness& g) { return Game(g, 0) && g.TapObject("ButtonPause"); }},
     {"win popup, level 1", [](GameHarness& g) { return Win(g, 0); }},
-    {"lose popup", [](GameHarness& g) { return Lose(g, 0); }},
+    {"lose popup, out of space", [](GameHarness& g) { return Lose(g, 0, glasspin::LoseType::out_of_space); }},
     {"ad-hole offer", [](GameHarness& g) { return AdHoleOffer(g, 0); }},
     {"no-moves banner", [](GameHarness& g) { return Notice(g, [](auto& s) { s.ShowOutOfMoveWarning(); }); }, 0.3},
     {"alert", [](GameHarness& g) { return Notice(g, [](auto& s) { s.ShowAlert(kTwoLineAlert); }); }, 0.5},
     {"game, level 11", [](GameHarness& g) { return Game(g, 10); }},
+    {"pause popup, level 11", [](GameHarness& g) { return Game(g, 10) && g.TapObject("ButtonPause"); }},
+    {"lose-a-life, giving up", [](GameHarness& g) { return GamePopup(g, 10, glasspin::PopupId::LoseLife, glasspin::LeaveType::Lose); }},
+    {"lose-a-life, going home", [](GameHarness& g) { return GamePopup(g, 10, glasspin::PopupId::LoseLife, glasspin::LeaveType::BackHome); }},
+    {"lose-a-life, replay", [](GameHarness& g) { return GamePopup(g, 10, glasspin::PopupId::LoseLife, glasspin::LeaveType::Replay); }},
+    {"more-lives popup", [](GameHarness& g) { return GamePopup(g, 10, glasspin::PopupId::MoreLife); }},
+    {"introduce popup, hammer", [](GameHarness& g) { return GamePopup(g, 10, glasspin::PopupId::IntroduceBreakGlass); }},
+    {"use popup, extra hole", [](GameHarness& g) { return Game(g, 10) && g.TapObject("MoreHoleButton"); }},
+    {"hammer tap mode", [](GameHarness& g) { return HammerMode(g); }},
+    {"boosters used up", [](GameHarness& g) { return BoostersUsedUp(g); }},
+    {"buy-more popup, magnet", [](GameHarness& g) { return BoostersUsedUp(g) && g.TapObject("ButtonMagnet"); }},
+    {"lose popup, bomb", [](GameHarness& g) { return Lose(g, 10, glasspin::LoseType::bomb); }},
     {"win popup, level 10", [](GameHarness& g) { return Win(g, 9); }},
     {"win popup, level 11", [](GameHarness& g) { return Win(g, 10); }},
     {"win popup, pin on x5", [](GameHarness& g) { return WinPinOn(g, 9, 5.0f); }},
     {"feature popup", [](GameHarness& g) { return GameEntryPopup(g, 11, glasspin::PopupId::UnlockFeature); }},
     {"hard-level popup", [](GameHarness& g) { return GameEntryPopup(g, 11, glasspin::PopupId::HardLevel); }},
     {"game, hard level 12", [](GameHarness& g) { return Game(g, 11); }},
+    {"lose popup, out of moves", [](GameHarness& g) { return Lose(g, 11, glasspin::LoseType::out_of_move); }},
+    {"lose popup, out of time", [](GameHarness& g) { return Lose(g, 11, glasspin::LoseType::out_of_time); }},
     {"home", [](GameHarness& g) { return Home(g); }},
+    {"home, boosters page", [](GameHarness& g) { return Home(g, 0); }},
+    {"home, profile page", [](GameHarness& g) { return Home(g, 2); }},
+    {"settings popup", [](GameHarness& g) { return HomePopup(g, glasspin::PopupId::Settings); }},
+    {"profile popup", [](GameHarness& g) { return HomePopup(g, glasspin::PopupId::Profile); }},
+    {"no-internet popup", [](GameHarness& g) { return HomePopup(g, glasspin::PopupId::NoInternet); }},
+    {"level chest", [](GameHarness& g) { return LevelChest(g); }},
 };
 
 // One thumbnail per screen, labelled, in a grid.
@@ -207,7 +318,7 @@ public:
     }
     bool Write(const std::filesystem::path& file) const {
         if (shots_.empty()) return false;
-        constexpr int kCellHeight = 560, kLabel = 44, kGap = 16, kColumns = 5;
+        constexpr int kCellHeight = 560, kLabel = 44, kGap = 16, kColumns = 8;
         const int w0 = shots_.front().surface->w, h0 = shots_.front().surface->h;
         const int cellWidth = std::max(1, w0 * kCellHeight / h0);
         const int rows = (static_cast<int>(shots_.size()) + kColumns - 1) / kColumns;

@@ -61,7 +61,7 @@ TEST_F(FormGameTest, ShowsTheLevelAndItsLookAndOffersAReplayFromLevelEleven) {
 TEST_F(FormGameTest, TheBottomBarKeepsTheBannersRoomUnlessAdsAreRemoved) {
     FormGame* form = Build(3);
     const float banner = glasspin::AdsManager::Ins()->bannerHeight;
-    EXPECT_FLOAT_EQ(form->bottomBarTransform->AnchoredPosition().y, banner);
+    EXPECT_FLOAT_EQ(form->bottomBarTransform->AnchoredPosition().y, banner + glasspin::FormGame::kBannerClearance);
     EXPECT_FLOAT_EQ(form->bannerBackgroundTransform->SizeDelta().y, banner);
     EXPECT_TRUE(form->bannerCover->ActiveSelf());
     Record().isRemoveAdsPurchased = true;
