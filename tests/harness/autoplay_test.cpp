@@ -148,6 +148,8 @@ TEST(AutoplayTest, TheBotClaimsAnOpenDailyBonusThenPlays) {
         record.levelIndex = 30;
         record.coinAmount = 100;
         record.isFirstAppOpen = false;
+        // A screw-collection week already running: no introduction stands over the home.
+        record.SCResetTime(engine::DateTime{2026, 1, 12});
         auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
         ASSERT_TRUE(opened.store);
         opened.store->SetString(DataManager::Key, record.ToJson());

@@ -56,6 +56,8 @@ GameData Player(int levelIndex, int coins = 500) {
     record.levelIndex = levelIndex;
     record.coinAmount = coins;
     record.lifeAmount = 5;
+    // A screw-collection week already running: no introduction stands over the home.
+    record.SCResetTime(engine::DateTime{2026, 1, 12});
     return record;
 }
 

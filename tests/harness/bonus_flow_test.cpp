@@ -68,6 +68,8 @@ GameData Player(bool cardPickTaken) {
     record.isFirstTimeOpenDB = false;
     // The day rollover at start-up makes daysPlayedAmount 1.
     record.cardPickDay = cardPickTaken ? 1 : 0;
+    // A screw-collection week already running: no introduction stands over the home.
+    record.SCResetTime(engine::DateTime{2026, 1, 12});
     return record;
 }
 

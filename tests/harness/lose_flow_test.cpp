@@ -21,6 +21,7 @@
 #include "game/core/scene_transition.hpp"
 #include "game/core/services/analytics_manager.hpp"
 #include "game/core/ui_manager.hpp"
+#include "game/home/home_bootstrapper.hpp"
 #include "game/screw/form_game.hpp"
 #include "game/screw/game_bootstrapper.hpp"
 #include "game/screw/game_screen.hpp"
@@ -42,8 +43,11 @@ void StoreRecord(const std::filesystem::path& dataDir, int levelIndex, int coins
     record.coinAmount = coins;
     record.lifeAmount = lives;
     record.wslWinAmount = streak;
+    record.wslCollectedWinAmount = streak;  // any chest of this streak already taken
     record.LifeRegenTime(kStart + engine::TimeSpan::FromHours(1));
     record.isFeaturesIntroduceFinished.assign(8, true);
+    // Back at home before: no level chest or path step plays over Play.
+    record.isNewLevelAnimation = false;
     auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
     ASSERT_TRUE(opened.store);
     opened.store->SetString(DataManager::Key, record.ToJson());
@@ -55,8 +59,10 @@ bool SceneShown(GameHarness& game, const char* name) {
         return false;
     const SceneTransition* curtain = SceneLoader::Ins()->transition;
     if (!curtain || curtain->animatedObject->ActiveSelf()) return false;
-    // The home's start sequence holds taps back for a moment after the curtain opens.
-    return std::string_view(name) != "Home" || (UIManager::HasInstance() && !UIManager::Ins()->IsBlocking());
+    // The home's start sequence holds taps back, and plays its shows, after the curtain opens.
+    if (std::string_view(name) != "Home") return true;
+    const auto* entry = game.World().FindObjectOfType<glasspin::HomeBootstrapper>();
+    return entry && entry->IsDone() && UIManager::HasInstance() && !UIManager::Ins()->IsBlocking();
 }
 
 bool PopupOpen(PopupId id) { return UIManager::HasInstance() && UIManager::Ins()->IsPopupOpen(id); }

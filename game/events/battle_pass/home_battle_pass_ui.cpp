@@ -131,10 +131,10 @@ void PassHomeHook::BuildButton(engine::GameObject* page, float y) {
     lock->rectTransform()->Stretch();
     lock->raycastTarget = false;
     engine::Image* padlock = UiFactory::CreateSprite(lock->gameObject(), "lock", {80, 80});
-    padlock->rectTransform()->Place(Anchor::Center, {0, 22}, {80, 80});
+    padlock->rectTransform()->Place(Anchor::Center, {0, 30}, {80, 80});
     padlock->raycastTarget = false;
     engine::Text* unlock = UiFactory::CreateTitle(lock->gameObject(), "", 30, {160, 40});
-    unlock->rectTransform()->Place(Anchor::Center, {0, -30}, {160, 40});
+    unlock->rectTransform()->Place(Anchor::Center, {0, -38}, {160, 40});
     unlock->raycastTarget = false;
     ui->lockObj = engine::HandleOf(lock->gameObject());
     ui->lblLevelUnLock = engine::HandleOf(unlock);
@@ -253,6 +253,9 @@ engine::Routine HomeBattlePassUI::StartUp(HomeBattlePassUI* self) {
     ShowChildren(self);
     self->isUnlock = pass->BattlePassConfigEnable();
     SetActive(self->lockObj, !self->isUnlock);
+    // Locked, the button shows its padlock and level alone: the star and the clock stand under it.
+    if (engine::RectTransform* star = self->desTrans.Get()) star->gameObject()->SetActive(self->isUnlock);
+    if (engine::Text* time = self->lblTime.Get()) time->transform().Parent()->gameObject().SetActive(self->isUnlock);
     if (engine::Text* t = self->lblLevelUnLock.Get()) t->text = "Lv " + std::to_string(pass->battlePassConfigModel->levelRequest);
     self->ShowProgress(true);
     self->StartCountdown(true);
