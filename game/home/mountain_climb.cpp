@@ -547,7 +547,8 @@ MountainClimbController* MountainClimbController::Build(engine::GameObject* root
         auto* b = button->gameObject()->AddComponent<ButtonMountainClimb>();
         button->onClick.RemoveAllListeners();
         Bind(button, b, [](ButtonMountainClimb* m) { m->OnClick(); });
-        engine::Text* time = Label(button->gameObject(), "", 30, {0, -112}, {230, 40}, Color::White());
+        // Above the disc: the caption stands under it, and the pass button right below that.
+        engine::Text* time = Label(button->gameObject(), "", 30, {0, 112}, {230, 40}, Color::White());
         time->gameObject()->name = "ClimbTimeLeft";
         engine::Image* hand = UiFactory::CreateSprite(button->gameObject(), "play", {90, 90});
         hand->rectTransform()->Place(Anchor::Top, {0, 70}, {90, 90});

@@ -227,6 +227,33 @@ bool Home(GameHarness& game, int page = 1) {
     return swipe->currentIndex == page;
 }
 
+// The home at a level where every home entry is open (the pass, the climb, the win-streak ladder
+// and the screw collection with their buttons in the right-hand column), their first-visit
+// introductions already seen.
+bool HomeWithEveryEntry(GameHarness& game) {
+    if (!StartedUp(game)) return false;
+    glasspin::GameData& record = glasspin::DataManager::Ins()->gameData;
+    if (!SceneIs(glasspin::SceneId::Home) || record.levelIndex != 60) {
+        record.levelIndex = 60;
+        record.isNewLevelAnimation = false;
+        record.levelChestOwed.clear();
+        record.isFirstOpenClimbEvent = false;
+        record.isFirstTimeOpenWSL = false;
+        record.isFirstTimeOpenSC = false;
+        record.SCResetTime(engine::DateTime{2030, 1, 7});
+        record.WSLResetTime(engine::DateTime{2030, 1, 7});
+        if (!glasspin::SceneLoader::Ins()) return false;
+        if (!LoadHome(game)) return false;
+        if (!game.RunUntil([] { return !glasspin::UIManager::Ins()->IsBlocking(); }, 10 * kSecond)) return false;
+    }
+    if (glasspin::UIManager::Ins()->PopupOpenCount() > 0) {
+        glasspin::UIManager::Ins()->CloseAll();
+        if (!game.RunUntil([] { return glasspin::UIManager::Ins()->PopupOpenCount() == 0; }, kSecond)) return false;
+        game.RunFrames(kSecond / 2);
+    }
+    return true;
+}
+
 bool HomePopup(GameHarness& game, glasspin::PopupId popup) {
     return Home(game) && glasspin::UIManager::Ins()->OpenPopup(popup) != nullptr;
 }
@@ -298,6 +325,7 @@ const std::vector<Screen> kScreens = {
     {"lose popup, out of moves", [](GameHarness& g) { return Lose(g, 11, glasspin::LoseType::out_of_move); }},
     {"lose popup, out of time", [](GameHarness& g) { return Lose(g, 11, glasspin::LoseType::out_of_time); }},
     {"home", [](GameHarness& g) { return Home(g); }},
+    {"home, every entry open", [](GameHarness& g) { return HomeWithEveryEntry(g); }},
     {"home, boosters page", [](GameHarness& g) { return Home(g, 0); }},
     {"home, profile page", [](GameHarness& g) { return Home(g, 2); }},
     {"settings popup", [](GameHarness& g) { return HomePopup(g, glasspin::PopupId::Settings); }},

@@ -116,7 +116,8 @@ SCProgress* SCProgress::Build(engine::GameObject* parent, engine::Vector2 size, 
     engine::Image* icon = UiFactory::CreateSprite(holder->gameObject(), "coin", {r, r});
     icon->raycastTarget = false;
     engine::Text* amount = UiFactory::CreateTitle(holder->gameObject(), "", r * 0.36f, {r * 1.3f, r * 0.45f});
-    amount->rectTransform()->Place(Anchor::Bottom, {0, -r * 0.12f}, {r * 1.3f, r * 0.45f});
+    // Under the icon, clear of it and of the bar's fill.
+    amount->rectTransform()->Place(Anchor::Bottom, {0, -r * 0.45f}, {r * 1.3f, r * 0.45f});
     amount->autoFit = true;
     bar->rewardRt = engine::HandleOf(holder);
     bar->rewardImage = engine::HandleOf(icon);

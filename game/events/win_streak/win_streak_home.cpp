@@ -19,7 +19,7 @@ public:
     void Build(const HomeEntrySite& site) override {
         PopupTemplates::Register(PopupTemplateName(PopupId::WSL),
                                  [](engine::GameObject* parent) -> PopupBase* { return PopupWSL::Build(parent); });
-        if (site.page) button = engine::HandleOf(ButtonWSL::Build(site.page, {-40, 1050}, site.giftBox));
+        if (site.page) button = engine::HandleOf(ButtonWSL::Build(site.page, {-40, 520}, site.giftBox));
     }
     bool CanClaimReward() override { return WSLManager::CanClaimReward() || WSLManager::HasOwedReward(); }
     void NextStreakAnimation() override {
