@@ -9,7 +9,7 @@
 #include "game/daily_challenge/daily_art.hpp"
 #include "game/daily_challenge/level_info.hpp"
 #include "game/daily_challenge/nut_base.hpp"
-#include "game/daily_challenge/piece_projection.hpp"
+#include "game/daily_challenge/screen_projection.hpp"
 
 namespace glasspin {
 

@@ -3,7 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "game/daily_challenge/board_geometry.hpp"
 #include "game/daily_challenge/daily_art.hpp"
-#include "game/daily_challenge/piece_projection.hpp"
+#include "game/daily_challenge/screen_projection.hpp"
 
 namespace glasspin {
 
@@ -19,7 +19,7 @@ void ClickEffect::Update() {
 
 void ClickEffect::DrawWorld(engine::Renderer& renderer, const engine::Camera& camera) {
     if (!IsPlaying()) return;
-    const PieceProjection p = Project(camera, transform());
+    const ScreenProjection p = Project(camera, transform());
     daily_art::DrawClick(renderer, p.center, 0.5f * board_geometry::kCellSize * p.pixelsPerUnit, age / kDuration);
 }
 

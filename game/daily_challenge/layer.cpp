@@ -10,7 +10,7 @@
 #include "game/daily_challenge/daily_art.hpp"
 #include "game/daily_challenge/move.hpp"
 #include "game/daily_challenge/normal_nut.hpp"
-#include "game/daily_challenge/piece_projection.hpp"
+#include "game/daily_challenge/screen_projection.hpp"
 #include "game/daily_challenge/rainbow_nut.hpp"
 #include "game/daily_challenge/swap.hpp"
 

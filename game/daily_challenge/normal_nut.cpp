@@ -9,7 +9,7 @@
 #include "game/daily_challenge/board.hpp"
 #include "game/daily_challenge/bolt.hpp"
 #include "game/daily_challenge/daily_art.hpp"
-#include "game/daily_challenge/piece_projection.hpp"
+#include "game/daily_challenge/screen_projection.hpp"
 
 namespace glasspin {
 
@@ -60,39 +60,11 @@ void NormalNut::Screw(Board& board) { board.ScrewNut(this); }
 
 void NormalNut::Despawn() {
     NutBase::Despawn();
-    tween.Kill();
-    isHighlighting = false;
-    emission = 0;
-}
-
-void NormalNut::StartHighlightEffect() {
-    if (isHighlighting) return;
-    isHighlighting = true;
-    float value = 0;
-    tween = engine::Tween::To([value]() mutable { return value; },
-                              [this](float v) { emission = highlightValue > 0 ? v / highlightValue : 0.0f; },
-                              highlightValue, highlightTweenDuration)
-                .SetTarget(this)
-                .SetEase(engine::Ease::Linear)
-                .SetLoops(-1, engine::LoopType::Yoyo);
-    ScheduleUtils::DelayTask(4.0f, [self = engine::HandleOf(this)] {
-        if (NormalNut* nut = self.Get()) nut->StopHighlightEffect();
-    });
-}
-
-void NormalNut::StopHighlightEffect() {
-    isHighlighting = false;
-    tween.Kill();
-    emission = 0;
-}
-
-void NormalNut::Update() {
-    NutBase::Update();
-    if (isHighlighting && bolt.Get()) StopHighlightEffect();
+    StopHighlightEffect();
 }
 
 void NormalNut::DrawWorld(engine::Renderer& renderer, const engine::Camera& camera) {
-    const PieceProjection p = Project(camera, transform());
+    const ScreenProjection p = Project(camera, transform());
     daily_art::NutLook look;
     look.center = p.center;
     look.radius = board_geometry::kNutRadiusCells * Size * p.pixelsPerUnit * p.scale;

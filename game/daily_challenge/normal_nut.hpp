@@ -9,8 +9,6 @@ class NormalNut final : public NutBase {
 public:
     static constexpr const char* MainColor = "_MainColor";
     static constexpr const char* EmissionColor = "_EmissionColor";
-    float highlightTweenDuration = 0.75f;
-    float highlightValue = 120;
     // Its own (8-bit) palette colour; the layer sets it.
     engine::Color color = engine::Color::White();
 
@@ -21,18 +19,10 @@ public:
     void DisableScrewing() override;
     void Screw(Board& board) override;
     void Despawn() override;
-    void StartHighlightEffect() override;
-    void StopHighlightEffect();
-    bool IsHighlighting() const { return isHighlighting; }
 
     void DrawWorld(engine::Renderer& renderer, const engine::Camera& camera) override;
 
-protected:
-    void Update() override;
-
 private:
-    bool isHighlighting = false;
-    engine::TweenHandle tween;
     engine::TweenHandle colorTween;
     engine::TweenHandle shadowTween;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/random.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "game/daily_challenge/bolt.hpp"
+#include "game/core/schedule_utils.hpp"
 
 namespace glasspin {
 
@@ -16,6 +17,28 @@ void NutBase::Awake() {
 void NutBase::Update() {
     // A flying nut leaves its shadow behind at the same offset from wherever it is.
     if (isDespawned) shadowLocal = shadowOffset;
+    if (isHighlighting && bolt.Get()) StopHighlightEffect();
+}
+
+void NutBase::StartHighlightEffect() {
+    if (isHighlighting) return;
+    isHighlighting = true;
+    float value = 0;
+    tween = engine::Tween::To([value]() mutable { return value; },
+                              [this](float v) { emission = highlightValue > 0 ? v / highlightValue : 0.0f; },
+                              highlightValue, highlightTweenDuration)
+                .SetTarget(this)
+                .SetEase(engine::Ease::Linear)
+                .SetLoops(-1, engine::LoopType::Yoyo);
+    ScheduleUtils::DelayTask(4.0f, [self = engine::HandleOf(this)] {
+        if (NutBase* nut = self.Get()) nut->StopHighlightEffect();
+    });
+}
+
+void NutBase::StopHighlightEffect() {
+    isHighlighting = false;
+    tween.Kill();
+    emission = 0;
 }
 
 void NutBase::SetBolt(Bolt* value) {

@@ -2,6 +2,7 @@
 // A nut: a fixed socket of the daily-challenge board with a colour id, holding at most one bolt.
 // Normal nuts belong to a layer; the rainbow nut under the stack takes any bolt. Every nut has a
 // polygon trigger collider on the nut layer, which is how taps find it.
+#include "engine/tween/tween.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/render/world_renderer.hpp"
 #include "game/daily_challenge/board_geometry.hpp"
@@ -56,7 +57,12 @@ public:
     virtual void DisableScrewing();
     virtual void Screw(Board& board) = 0;
     virtual void Despawn();
-    virtual void StartHighlightEffect() = 0;
+    float highlightTweenDuration = 0.75f;
+    float highlightValue = 120;
+    // A glow that pulses for four seconds, or until a bolt sits on the nut.
+    virtual void StartHighlightEffect();
+    void StopHighlightEffect();
+    bool IsHighlighting() const { return isHighlighting; }
 
 protected:
     void Awake() override;
@@ -73,6 +79,8 @@ protected:
     engine::Color displayColor = engine::Color::White();
     // 0..1: the highlight pulse's glow, 0 when none.
     float emission = 0;
+    bool isHighlighting = false;
+    engine::TweenHandle tween;
 };
 
 }  // namespace glasspin

@@ -8,7 +8,7 @@
 #include "game/daily_challenge/board.hpp"
 #include "game/daily_challenge/daily_art.hpp"
 #include "game/daily_challenge/layer.hpp"
-#include "game/daily_challenge/piece_projection.hpp"
+#include "game/daily_challenge/screen_projection.hpp"
 
 namespace glasspin {
 
@@ -87,34 +87,8 @@ void RainbowNut::Restore() {
     engine::Tween::Scale(transform(), 1.0f, kShrinkSeconds);
 }
 
-void RainbowNut::StartHighlightEffect() {
-    if (isHighlighting) return;
-    isHighlighting = true;
-    float value = 0;
-    tween = engine::Tween::To([value]() mutable { return value; },
-                              [this](float v) { emission = highlightValue > 0 ? v / highlightValue : 0.0f; },
-                              highlightValue, highlightTweenDuration)
-                .SetTarget(this)
-                .SetEase(engine::Ease::Linear)
-                .SetLoops(-1, engine::LoopType::Yoyo);
-    ScheduleUtils::DelayTask(4.0f, [self = engine::HandleOf(this)] {
-        if (RainbowNut* nut = self.Get()) nut->StopHighlightEffect();
-    });
-}
-
-void RainbowNut::StopHighlightEffect() {
-    isHighlighting = false;
-    tween.Kill();
-    emission = 0;
-}
-
-void RainbowNut::Update() {
-    NutBase::Update();
-    if (isHighlighting && bolt.Get()) StopHighlightEffect();
-}
-
 void RainbowNut::DrawWorld(engine::Renderer& renderer, const engine::Camera& camera) {
-    const PieceProjection p = Project(camera, transform());
+    const ScreenProjection p = Project(camera, transform());
     daily_art::RainbowLook look;
     look.center = p.center;
     look.radius = board_geometry::kNutRadiusCells * Size * p.pixelsPerUnit * p.scale;

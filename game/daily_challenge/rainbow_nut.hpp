@@ -12,8 +12,6 @@ public:
     static constexpr const char* kPlacement = "daily_challenge_rainbow_nut";
     static constexpr const char* kButton = "button_unlock_daily_challenge_rainbow_nut";
     int useTime = 3;
-    float highlightTweenDuration = 0.75f;
-    float highlightValue = 120;
 
     bool IsLock() const { return isLock; }
     // Shrinking away to relock: it takes no bolt until it is back (or gone).
@@ -31,8 +29,6 @@ public:
     void EnableScrewing() override;
     void DisableScrewing() override;
     void Screw(Board& board) override;
-    void StartHighlightEffect() override;
-    void StopHighlightEffect();
     void Unlock();
     void Lock();
     // A revive brings a used-up nut back to full size (it stays used up for its count).
@@ -41,18 +37,13 @@ public:
 
     void DrawWorld(engine::Renderer& renderer, const engine::Camera& camera) override;
 
-protected:
-    void Update() override;
-
 private:
     bool isLock = true;
     bool isLocking = false;
     bool isUsedUp = false;
-    bool isHighlighting = false;
     bool badgeShown = true;
     int use = 0;
     int badgeOrder = 0;
-    engine::TweenHandle tween;
 };
 
 }  // namespace glasspin

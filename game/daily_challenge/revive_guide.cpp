@@ -7,14 +7,14 @@
 #include "engine/render/palette.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/daily_challenge/board_geometry.hpp"
-#include "game/daily_challenge/piece_projection.hpp"
+#include "game/daily_challenge/screen_projection.hpp"
 
 namespace glasspin {
 
 void ReviveGuide::Update() { time += static_cast<float>(engine::Engine::Current().deltaTime()); }
 
 void ReviveGuide::DrawWorld(engine::Renderer& r, const engine::Camera& camera) {
-    const PieceProjection p = Project(camera, transform());
+    const ScreenProjection p = Project(camera, transform());
     const float cell = board_geometry::kCellSize * p.pixelsPerUnit;
     const float bob = std::fabs(std::sin(time * 5.0f)) * cell * 0.18f;
     const engine::Vector2 tip{p.center.x, p.center.y - cell * 0.55f - bob};

@@ -4,7 +4,7 @@
 
 namespace glasspin {
 
-struct PieceProjection {
+struct ScreenProjection {
     engine::Vector2 center;
     float pixelsPerUnit = 1;
     float scale = 1;  // the piece's own world scale
@@ -15,8 +15,8 @@ inline engine::Vector2 ScreenOf(const engine::Camera& camera, engine::Vector3 wo
     return {s.x, s.y};
 }
 
-inline PieceProjection Project(const engine::Camera& camera, const engine::Transform& t) {
-    PieceProjection p;
+inline ScreenProjection Project(const engine::Camera& camera, const engine::Transform& t) {
+    ScreenProjection p;
     p.center = ScreenOf(camera, t.Position());
     p.pixelsPerUnit = camera.PixelsPerUnit(10.0f);
     p.scale = t.LossyScale().x;
