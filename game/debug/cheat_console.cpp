@@ -1,11 +1,12 @@
 #include "game/debug/cheat_console.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -19,6 +20,15 @@
 #include "game/core/data_manager.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/core/ui_manager.hpp"
+#include "game/daily_challenge/board.hpp"
+#include "game/daily_challenge/dc_level_manager.hpp"
+#include "game/daily_challenge/layer.hpp"
+#include "game/debug/cheat_booster_console.hpp"
+#include "game/debug/cheat_button.hpp"
+#include "game/debug/crash_report_test.hpp"
+#include "game/debug/fps_display.hpp"
+#include "game/debug/jump_test.hpp"
+#include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/home/mountain_climb.hpp"
 #include "game/screw/form_game.hpp"
 
@@ -31,7 +41,10 @@ using engine::Vector2;
 
 engine::Handle<CheatConsole> theConsole;
 
-SceneId CurrentScene() { return SceneLoader::HasInstance() ? SceneLoader::Ins()->CurrentSceneId() : SceneId::None; }
+SceneId CurrentScene() {
+    if (!SceneLoader::HasInstance() || SceneLoader::Ins()->IsLoading()) return SceneId::None;
+    return SceneLoader::Ins()->CurrentSceneId();
+}
 
 std::optional<int> Amount(std::string_view text) {
     const std::optional<int> n = CheatPanel::ParseNumber(text);
@@ -44,6 +57,27 @@ PopupMountainClimb* ShownBoard() {
     auto* c = engine::Engine::Current().FindObjectOfType<MountainClimbController>();
     PopupMountainClimb* board = c ? c->popupMountainClimb.Get() : nullptr;
     return board && board->IsOpen() ? board : nullptr;
+}
+
+// The pass's record changes only once it is loaded: before that, a change would be overwritten
+// by the load and never saved.
+BattlePassManager* LoadedPass() {
+    BattlePassManager* pass = BattlePassManager::Instance();
+    return pass && pass->isLoaded ? pass : nullptr;
+}
+
+// The daily challenge's board while its level is still being played.
+Board* PlayedBoard() {
+    if (CurrentScene() != SceneId::DailyChallenge || !Board::HasInstance()) return nullptr;
+    if (DCLevelManager::HasInstance() && (DCLevelManager::Ins()->IsWon() || DCLevelManager::Ins()->IsLost()))
+        return nullptr;
+    Board* board = Board::Ins();
+    Layer* current = board->CurrentLayer();
+    if (!current) return nullptr;
+    // Something is left to clear from the current layer down.
+    for (int i = board->CurrentLayerIndex(); i >= 0; --i)
+        if (!board->Layers()[static_cast<std::size_t>(i)]->IsCleared()) return board;
+    return nullptr;
 }
 
 }  // namespace
@@ -62,7 +96,8 @@ std::optional<int> CheatPanel::ParseNumber(std::string_view text) {
 
 bool CheatPanel::OnClickLoadLevel(std::string_view text) {
     const std::optional<int> level = ParseNumber(text);
-    if (!level || *level < 1 || *level > kMaxLevel) return false;
+    if (!level || *level < 1 || *level > kMaxLevel || !SceneLoader::HasInstance() || SceneLoader::Ins()->IsLoading())
+        return false;
     DataManager* data = DataManager::Ins();
     data->gameData.levelIndex = *level - 1;
     data->playingLevelindex = -1;
@@ -113,10 +148,28 @@ bool CheatPanel::OnClickShowAndHideUI() {
     return true;
 }
 
+bool CheatPanel::CanWin() { return CurrentScene() == SceneId::Game && FormGame::HasInstance(); }
+
 bool CheatPanel::OnClickWin() {
-    if (CurrentScene() != SceneId::Game || !FormGame::HasInstance()) return false;
+    if (!CanWin()) return false;
     FormGame::Ins()->Open_PopupWin(0);
-    if (console) console->CloseCheatPanel();
+    if (cheatConsole) cheatConsole->CloseCheatPanel();
+    return true;
+}
+
+bool CheatPanel::CanWinChallenge() { return PlayedBoard() != nullptr; }
+
+bool CheatPanel::OnClickWinChallenge() {
+    Board* board = PlayedBoard();
+    if (!board) return false;
+    // Every layer from the one in play down is cleared: each clear hands down to the next and the
+    // bottom one wins. A layer already cleared is left alone, so no clear (and no win) runs twice.
+    board->CurrentLayer()->ScrewInActiveBolt();
+    for (int i = board->CurrentLayerIndex(); i >= 0; --i) {
+        Layer* layer = board->Layers()[static_cast<std::size_t>(i)];
+        if (!layer->IsCleared()) layer->Clear();
+    }
+    if (cheatConsole) cheatConsole->CloseCheatPanel();
     return true;
 }
 
@@ -129,11 +182,39 @@ bool CheatPanel::OnClickClearChallengeData() {
     return true;
 }
 
+bool CheatPanel::CanUsePass() { return LoadedPass() != nullptr; }
+
+bool CheatPanel::Add10PointFlyPass() {
+    BattlePassManager* pass = LoadedPass();
+    if (pass) pass->AddTestPoint();
+    return pass != nullptr;
+}
+
+bool CheatPanel::FinishFlyPass() {
+    BattlePassManager* pass = LoadedPass();
+    if (pass) pass->FinishAllLevel();
+    return pass != nullptr;
+}
+
+bool CheatPanel::EndFlyPassAndWaiting() {
+    BattlePassManager* pass = LoadedPass();
+    if (pass) pass->EndPassTest();
+    return pass != nullptr;
+}
+
+bool CheatPanel::EndFlyPassAndNext() {
+    BattlePassManager* pass = LoadedPass();
+    if (pass) pass->EndPassTest2();
+    return pass != nullptr;
+}
+
+bool CheatPanel::CanStepClimb() { return ShownBoard() != nullptr; }
+
 bool CheatPanel::WinStep() {
     PopupMountainClimb* board = ShownBoard();
     if (!board) return false;
     board->WinStep();
-    if (console) console->CloseCheatPanel();
+    if (cheatConsole) cheatConsole->CloseCheatPanel();
     return true;
 }
 
@@ -141,7 +222,7 @@ bool CheatPanel::LoseStep() {
     PopupMountainClimb* board = ShownBoard();
     if (!board) return false;
     board->LoseStep();
-    if (console) console->CloseCheatPanel();
+    if (cheatConsole) cheatConsole->CloseCheatPanel();
     return true;
 }
 
@@ -149,40 +230,100 @@ bool CheatPanel::ReachTop(int rank) {
     PopupMountainClimb* board = ShownBoard();
     if (!board || rank < 0 || rank > 2) return false;
     board->ReachTop(rank);
-    if (console) console->CloseCheatPanel();
+    if (cheatConsole) cheatConsole->CloseCheatPanel();
+    return true;
+}
+
+bool CheatPanel::OnClickJumpTest() {
+    Test* test = jumpTest.Get();
+    return test && test->Jump();
+}
+
+bool CheatPanel::IsCrashReportTestOn() const {
+    const CrashReportTest* running = crashTest.Get();
+    return running && !running->IsDestroyed();
+}
+
+bool CheatPanel::ToggleCrashReportTest() {
+    if (!cheatConsole) return false;
+    if (IsCrashReportTestOn()) {
+        engine::Object::Destroy(crashTest.Get());
+        crashTest = {};
+    } else {
+        crashTest = engine::HandleOf(cheatConsole->gameObject()->AddComponent<CrashReportTest>());
+    }
     return true;
 }
 
 // ---- console ----
 
-Vector2 CheatConsole::FindSnapPosition(Vector2 at, Vector2 button, Vector2 canvas) {
-    const float lx = (canvas.x - button.x) / 2 - 10;
-    const float ly = (canvas.y - button.y) / 2 - 10;
-    const float ex = at.x < 0 ? -lx : lx;
-    const float ey = at.y < 0 ? -ly : ly;
-    if (std::abs(ex - at.x) <= std::abs(ey - at.y)) return {ex, std::abs(at.y) > ly ? ey : at.y};
-    return {std::abs(at.x) > lx ? ex : at.x, ey};
-}
-
 CheatConsole* CheatConsole::Instance() { return theConsole.Get(); }
 
-void CheatConsole::Awake() { panel.console = this; }
+CheatPanel* CheatConsole::Panel() const {
+    engine::GameObject* p = cheatPanel.Get();
+    return p ? p->GetComponent<CheatPanel>() : nullptr;
+}
+
+void CheatConsole::Awake() {}
 
 void CheatConsole::OnDestroy() {
+    Uncount();
     if (theConsole.Get() == this) theConsole = {};
 }
 
+void CheatConsole::CountOn(UIManager* manager) {
+    if (countedOn.Get() == manager) return;
+    Uncount();
+    if (!manager) return;
+    manager->OnPopupOpened();
+    countedOn = engine::HandleOf(manager);
+}
+
+void CheatConsole::Uncount() {
+    if (UIManager* manager = countedOn.Get()) manager->OnPopupClosed();
+    countedOn = {};
+}
+
 void CheatConsole::OpenCheatPanel() {
-    if (engine::GameObject* p = cheatPanel.Get()) p->SetActive(true);
+    engine::GameObject* p = cheatPanel.Get();
+    if (!p) return;
+    p->SetActive(true);
+    CountOn(UIManager::HasInstance() ? UIManager::Ins() : nullptr);
+    RefreshButtons();
 }
 
 void CheatConsole::CloseCheatPanel() {
     if (engine::GameObject* p = cheatPanel.Get()) p->SetActive(false);
+    Uncount();
+    if (isHideButton)
+        if (CheatButton* button = cheatButton.Get()) button->ShowButtonTemporarily();
 }
 
 bool CheatConsole::IsPanelOpen() const {
     const engine::GameObject* p = cheatPanel.Get();
     return p && p->ActiveSelf();
+}
+
+void CheatConsole::Update() {
+    if (IsPanelOpen()) {
+        // A scene switched under the open panel: its new popup service counts it.
+        if (!countedOn.Get() && UIManager::HasInstance()) CountOn(UIManager::Ins());
+        RefreshButtons();
+    }
+    if (CheatBoosterConsole* boosters = boosterConsole.Get()) {
+        const bool show = CheatBoosterConsole::LevelInPlay() && !IsPanelOpen() && UIManager::HasInstance() &&
+                          !UIManager::Ins()->HasOpenPopup();
+        if (boosters->gameObject()->ActiveSelf() != show) boosters->gameObject()->SetActive(show);
+    }
+}
+
+void CheatConsole::RefreshButtons() {
+    CheatPanel* p = Panel();
+    if (!p) return;
+    for (const auto& [handle, gate] : p->gated)
+        if (engine::Button* b = handle.Get()) b->interactable = gate();
+    if (engine::Text* label = p->crashLabel.Get())
+        label->text = p->IsCrashReportTestOn() ? "Crash test: on" : "Crash test: off";
 }
 
 CheatConsole* CheatConsole::Create() {
@@ -192,87 +333,200 @@ CheatConsole* CheatConsole::Create() {
     engine::Engine::Current().DontDestroyOnLoad(root);
     auto* console = root->AddComponent<CheatConsole>();
     theConsole = engine::HandleOf(console);
+    auto* canvasRect = root->GetComponent<engine::RectTransform>();
 
-    const Vector2 buttonSize{110, 110};
-    engine::Button* open = UiFactory::CreateButton(root, "Cheat", engine::ButtonLook::Blue, buttonSize);
-    open->gameObject()->name = "CheatButton";
-    // Snapped into the left edge, clear of the counters at the top.
-    open->rectTransform()->Place(Anchor::Center, FindSnapPosition({-600, 300}, buttonSize, {1080, 1920}), buttonSize);
-    open->onClick.AddListener([] {
-        if (CheatConsole* c = CheatConsole::Instance()) c->OpenCheatPanel();
+    // ---- the frame-rate label, in the top-left corner ----
+    engine::Text* fps = UiFactory::CreateText(root, "", 26, engine::Color::White(), {300, 40});
+    fps->gameObject()->name = "CheatFps";
+    fps->align = engine::TextAlign::Left;
+    fps->outlineWidth = 2.5f;
+    fps->outlineColor = engine::UiColors::TextEdge;
+    fps->raycastTarget = false;
+    fps->rectTransform()->Place(Anchor::TopLeft, {164, -22}, {300, 40});
+    console->fpsDisplay = engine::HandleOf(fps->gameObject()->AddComponent<FPSDisplay>());
+
+    // ---- the booster cheats, over a level in play ----
+    {
+        const Vector2 size{150, 64};
+        engine::RectTransform* strip = UiFactory::CreateRect(root, "CheatBoosters", {3 * size.x + 2 * 14, size.y});
+        strip->Place(Anchor::Top, {0, -410}, {3 * size.x + 2 * 14, size.y});
+        auto* boosters = strip->gameObject()->AddComponent<CheatBoosterConsole>();
+        const struct {
+            const char* label;
+            const char* name;
+            bool (CheatBoosterConsole::*use)();
+        } uses[] = {
+            {"+Hole", "CheatExtraHole", &CheatBoosterConsole::ExtraHole},
+            {"Hammer", "CheatBreakGlass", &CheatBoosterConsole::BreakGlass},
+            {"2 boxes", "CheatDualBoxes", &CheatBoosterConsole::DualBoxes},
+        };
+        float x = -(size.x + 14);
+        for (const auto& use : uses) {
+            engine::Button* b = UiFactory::CreateButton(strip->gameObject(), use.label, engine::ButtonLook::Blue, size);
+            b->gameObject()->name = use.name;
+            b->rectTransform()->Place(Anchor::Center, {x, 0}, size);
+            b->onClick.AddListener([h = engine::HandleOf(boosters), use = use.use] {
+                if (CheatBoosterConsole* c = h.Get()) (c->*use)();
+            });
+            x += size.x + 14;
+        }
+        console->boosterConsole = engine::HandleOf(boosters);
+        strip->gameObject()->SetActive(false);
+    }
+
+    // ---- the panel: a dimmed screen with the cheats on a card ----
+    engine::RectTransform* panelRoot = UiFactory::CreateRect(root, "CheatPanel");
+    panelRoot->Stretch();
+    engine::GameObject* pr = panelRoot->gameObject();
+    auto* panel = pr->AddComponent<CheatPanel>();
+    panel->cheatConsole = console;
+    console->cheatPanel = engine::HandleOf(pr);
+    engine::Image* dim = UiFactory::CreateImage(pr, "CheatDim", engine::Color{0.05f, 0.04f, 0.16f, 0.6f});
+    dim->rectTransform()->Stretch({-2000, -2000}, {2000, 2000});
+
+    const Vector2 card{980, 1620};
+    engine::Image* face = UiFactory::CreatePanel(pr, card);
+    face->rectTransform()->Place(Anchor::Center, {0, 0}, card);
+    engine::GameObject* p = face->gameObject();
+    engine::Text* title = UiFactory::CreateHeader(p, "Cheats", 130);
+    engine::Button* close = UiFactory::CreateHeaderClose(p, title, 130);
+    close->gameObject()->name = "CheatClose";
+    close->onClick.AddListener([] {
+        if (CheatConsole* c = CheatConsole::Instance()) c->CloseCheatPanel();
     });
-    console->cheatButton = engine::HandleOf(open->gameObject());
 
-    engine::Image* panel = UiFactory::CreatePanel(root, {960, 1500});
-    panel->gameObject()->name = "CheatPanel";
-    panel->rectTransform()->Place(Anchor::Center, {0, 0}, {960, 1500});
-    UiFactory::CreateHeader(panel->gameObject(), "Cheats", 120);
-    engine::GameObject* p = panel->gameObject();
-    console->cheatPanel = engine::HandleOf(p);
+    constexpr float kInner = 900;  // the card's width inside its margins
+    float y = card.y / 2 - 190;    // the next row's centre, from the card's centre
+    const auto caption = [&](const char* text) {
+        engine::Text* t = UiFactory::CreateText(p, text, 34, engine::UiColors::MutedInk, {kInner, 44});
+        t->align = engine::TextAlign::Left;
+        t->rectTransform()->Place(Anchor::Center, {0, y}, {kInner, 44});
+        y -= 62;
+    };
 
     using Typed = bool (CheatPanel::*)(std::string_view);
     const struct {
         const char* label;
         const char* field;
         Typed command;
-        engine::Handle<engine::TextField> CheatConsole::*slot;
+        engine::Handle<engine::TextField> CheatPanel::*slot;
     } typed[] = {
-        {"Load level", "CheatLevel", &CheatPanel::OnClickLoadLevel, &CheatConsole::levelInputField},
-        {"Add coins", "CheatCoins", &CheatPanel::OnClickAddCoin, &CheatConsole::coinInputField},
-        {"Extra holes", "CheatBooster1", &CheatPanel::OnClickBooster1, &CheatConsole::booster1InputField},
-        {"Hammers", "CheatBooster2", &CheatPanel::OnClickBooster2, &CheatConsole::booster2InputField},
-        {"Double boxes", "CheatBooster3", &CheatPanel::OnClickBooster3, &CheatConsole::booster3InputField},
-        {"Screws", "CheatScrews", &CheatPanel::OnClickscrew, &CheatConsole::screwInputField},
+        {"Load level", "CheatLevel", &CheatPanel::OnClickLoadLevel, &CheatPanel::levelInputField},
+        {"Add coins", "CheatCoins", &CheatPanel::OnClickAddCoin, &CheatPanel::coinInputField},
+        {"Add extra holes", "CheatBooster1", &CheatPanel::OnClickBooster1, &CheatPanel::booster1InputField},
+        {"Add hammers", "CheatBooster2", &CheatPanel::OnClickBooster2, &CheatPanel::booster2InputField},
+        {"Add double boxes", "CheatBooster3", &CheatPanel::OnClickBooster3, &CheatPanel::booster3InputField},
+        {"Add screws", "CheatScrews", &CheatPanel::OnClickscrew, &CheatPanel::screwInputField},
     };
-    float y = 480;
     for (const auto& row : typed) {
-        engine::TextField* field = UiFactory::CreateTextField(p, "0", {380, 100});
+        const Vector2 fieldSize{400, 96}, goSize{470, 96};
+        engine::TextField* field = UiFactory::CreateTextField(p, "number", fieldSize);
         field->gameObject()->name = row.field;
-        field->rectTransform()->Place(Anchor::Center, {-220, y}, {380, 100});
-        engine::Button* go = UiFactory::CreateButton(p, row.label, engine::ButtonLook::Green, {400, 100});
+        field->characterLimit = 8;
+        field->rectTransform()->Place(Anchor::Center, {-(kInner - fieldSize.x) / 2, y}, fieldSize);
+        engine::Button* go = UiFactory::CreateButton(p, row.label, engine::ButtonLook::Green, goSize);
         go->gameObject()->name = std::string(row.field) + "Button";
-        go->rectTransform()->Place(Anchor::Center, {220, y}, {400, 100});
+        go->rectTransform()->Place(Anchor::Center, {(kInner - goSize.x) / 2, y}, goSize);
         go->onClick.AddListener([f = engine::HandleOf(field), command = row.command] {
             CheatConsole* c = CheatConsole::Instance();
-            if (c && f) (c->panel.*command)(f->GetText());
+            CheatPanel* cp = c ? c->Panel() : nullptr;
+            if (cp && f) (cp->*command)(f->GetText());
         });
-        console->*row.slot = engine::HandleOf(field);
-        y -= 120;
+        panel->*row.slot = engine::HandleOf(field);
+        y -= 112;
     }
-    const struct {
+
+    struct Action {
         const char* label;
         const char* name;
         std::function<bool(CheatPanel&)> run;
-    } actions[] = {
-        {"Music", "CheatMusic", [](CheatPanel& c) { return c.OnClickOnOffMusic(); }},
-        {"Show/hide UI", "CheatHideUI", [](CheatPanel& c) { return c.OnClickShowAndHideUI(); }},
-        {"Win level", "CheatWin", [](CheatPanel& c) { return c.OnClickWin(); }},
-        {"Clear daily", "CheatClearDaily", [](CheatPanel& c) { return c.OnClickClearChallengeData(); }},
-        {"Climb win", "CheatClimbWin", [](CheatPanel& c) { return c.WinStep(); }},
-        {"Climb lose", "CheatClimbLose", [](CheatPanel& c) { return c.LoseStep(); }},
-        {"Top 1", "CheatTop1", [](CheatPanel& c) { return c.ReachTop(0); }},
-        {"Top 2", "CheatTop2", [](CheatPanel& c) { return c.ReachTop(1); }},
-        {"Top 3", "CheatTop3", [](CheatPanel& c) { return c.ReachTop(2); }},
+        bool (*gate)() = nullptr;  // where the command can act; always when none
     };
-    int i = 0;
-    for (const auto& a : actions) {
-        const float x = -300.0f + 300.0f * static_cast<float>(i % 3);
-        const float ay = -260.0f - 120.0f * static_cast<float>(i / 3);
-        engine::Button* b = UiFactory::CreateButton(p, a.label, engine::ButtonLook::Blue, {280, 100});
-        b->gameObject()->name = a.name;
-        b->rectTransform()->Place(Anchor::Center, {x, ay}, {280, 100});
-        b->onClick.AddListener([run = a.run] {
-            if (CheatConsole* c = CheatConsole::Instance()) run(c->panel);
-        });
-        ++i;
+    std::vector<engine::GameObject*> madeButtons;
+    const auto buttonRow = [&](std::initializer_list<Action> row) {
+        const int n = static_cast<int>(row.size());
+        constexpr float kGap = 16;
+        const float w = (kInner - kGap * static_cast<float>(n - 1)) / static_cast<float>(n);
+        float x = -kInner / 2 + w / 2;
+        for (const Action& a : row) {
+            engine::Button* b = UiFactory::CreateButton(p, a.label, engine::ButtonLook::Blue, {w, 92});
+            b->gameObject()->name = a.name;
+            b->rectTransform()->Place(Anchor::Center, {x, y}, {w, 92});
+            b->onClick.AddListener([run = a.run] {
+                CheatConsole* c = CheatConsole::Instance();
+                if (CheatPanel* cp = c ? c->Panel() : nullptr) run(*cp);
+                if (CheatConsole* still = CheatConsole::Instance(); still && still->IsPanelOpen()) still->RefreshButtons();
+            });
+            if (a.gate) panel->gated.emplace_back(engine::HandleOf(b), a.gate);
+            madeButtons.push_back(b->gameObject());
+            x += w + kGap;
+        }
+        y -= 108;
+    };
+    y += 6;
+    caption("Play");
+    buttonRow({{"Win level", "CheatWin", [](CheatPanel& c) { return c.OnClickWin(); }, &CheatPanel::CanWin},
+               {"Win daily", "CheatWinDaily", [](CheatPanel& c) { return c.OnClickWinChallenge(); }, &CheatPanel::CanWinChallenge},
+               {"Clear daily", "CheatClearDaily", [](CheatPanel& c) { return c.OnClickClearChallengeData(); }}});
+    caption("Battle pass");
+    buttonRow({{"+10 points", "CheatPassPoints", [](CheatPanel& c) { return c.Add10PointFlyPass(); }, &CheatPanel::CanUsePass},
+               {"Finish all", "CheatPassFinish", [](CheatPanel& c) { return c.FinishFlyPass(); }, &CheatPanel::CanUsePass},
+               {"End, wait", "CheatPassEndWait", [](CheatPanel& c) { return c.EndFlyPassAndWaiting(); }, &CheatPanel::CanUsePass},
+               {"End, next", "CheatPassEndNext", [](CheatPanel& c) { return c.EndFlyPassAndNext(); }, &CheatPanel::CanUsePass}});
+    caption("Climb board");
+    buttonRow({{"Win step", "CheatClimbWin", [](CheatPanel& c) { return c.WinStep(); }, &CheatPanel::CanStepClimb},
+               {"Lose step", "CheatClimbLose", [](CheatPanel& c) { return c.LoseStep(); }, &CheatPanel::CanStepClimb},
+               {"Top 1", "CheatTop1", [](CheatPanel& c) { return c.ReachTop1(); }, &CheatPanel::CanStepClimb},
+               {"Top 2", "CheatTop2", [](CheatPanel& c) { return c.ReachTop2(); }, &CheatPanel::CanStepClimb},
+               {"Top 3", "CheatTop3", [](CheatPanel& c) { return c.ReachTop3(); }, &CheatPanel::CanStepClimb}});
+    caption("Tools");
+    buttonRow({{"Music", "CheatMusic", [](CheatPanel& c) { return c.OnClickOnOffMusic(); }},
+               {"Show/hide UI", "CheatHideUI", [](CheatPanel& c) { return c.OnClickShowAndHideUI(); }},
+               {"Crash test: off", "CheatCrashTest", [](CheatPanel& c) { return c.ToggleCrashReportTest(); }},
+               {"Jump test", "CheatJump", [](CheatPanel& c) { return c.OnClickJumpTest(); }}});
+
+    if (engine::GameObject* crash = madeButtons[madeButtons.size() - 2])
+        panel->crashLabel = engine::HandleOf(crash->GetComponentInChildren<engine::Text>());
+    // The jump test's piece sits on the jump button's corner and hops to the tools caption.
+    if (engine::GameObject* jumpButton = madeButtons.back()) {
+        engine::RectTransform* jr = jumpButton->GetComponent<engine::RectTransform>();
+        engine::Image* star = UiFactory::CreateSprite(p, "star", {56, 56});
+        star->gameObject()->name = "CheatJumpStar";
+        star->raycastTarget = false;
+        const Vector2 at = jr->AnchoredPosition() + Vector2{jr->Size().x / 2 - 34, jr->Size().y / 2 + 2};
+        star->rectTransform()->Place(Anchor::Center, at, {56, 56});
+        engine::RectTransform* mark = UiFactory::CreateRect(p, "CheatJumpTo", {10, 10});
+        mark->Place(Anchor::Center, {at.x, at.y + 120}, {10, 10});
+        auto* test = star->gameObject()->AddComponent<Test>();
+        test->destination = engine::HandleOf(mark);
+        panel->jumpTest = engine::HandleOf(test);
     }
-    engine::Button* close = UiFactory::CreateButton(p, "Close", engine::ButtonLook::Green, {360, 100});
-    close->gameObject()->name = "CheatClose";
-    close->rectTransform()->Place(Anchor::Center, {0, -660}, {360, 100});
-    close->onClick.AddListener([] {
-        if (CheatConsole* c = CheatConsole::Instance()) c->CloseCheatPanel();
+    pr->SetActive(false);
+
+    // ---- the floating button, snapped into the left edge ----
+    const Vector2 buttonSize{124, 124};
+    engine::GameObject* bo = UiFactory::CreateRect(root, "CheatButton", buttonSize)->gameObject();
+    engine::Image* disc = bo->AddComponent<engine::Image>();
+    disc->shape = engine::ImageShape::Ellipse;
+    disc->SetGradient(engine::Palette::Lighter(engine::Palette::Header, 0.1f), engine::Palette::Darker(engine::Palette::Header, 0.1f));
+    disc->outlineWidth = 6;
+    disc->outlineColor = engine::Color::White();
+    disc->SetShadow(engine::Shadow{{0, 6}, 16, 0, engine::Palette::Shadow});
+    auto* group = bo->AddComponent<engine::CanvasGroup>();
+    auto* button = bo->AddComponent<CheatButton>();
+    button->canvasRect = engine::HandleOf(canvasRect);
+    button->canvasGroup = engine::HandleOf(group);
+    button->cheatConsole = console;
+    button->onClick.AddListener([] {
+        if (CheatConsole* c = CheatConsole::Instance()) c->OpenCheatPanel();
     });
-    p->SetActive(false);
+    engine::Text* label = UiFactory::CreateTitle(bo, "Cheats", 30, buttonSize);
+    label->raycastTarget = false;
+    label->autoFit = true;
+    label->rectTransform()->Stretch({10, 0}, {-10, 0});
+    button->rectTransform()->Place(Anchor::Center, CheatButton::FindSnapPosition({-600, -260}, buttonSize, {1080, 1920}),
+                                   buttonSize);
+    console->cheatButton = engine::HandleOf(button);
     return console;
 }
 

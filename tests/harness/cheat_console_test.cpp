@@ -4,6 +4,7 @@
 #include "game/core/data_manager.hpp"
 #include "game/core/game_data.hpp"
 #include "game/core/scene_loader.hpp"
+#include "game/debug/cheat_button.hpp"
 #include "game/debug/cheat_console.hpp"
 #include "game/home/home_bootstrapper.hpp"
 #include "game/home/mountain_climb.hpp"
@@ -61,7 +62,7 @@ TEST(CheatConsoleTest, TheSnapGoesTenUnitsInsideTheNearestEdge) {
         {{0, 0}, {480, 0}},           // a tie goes to a side
     };
     for (const auto& c : cases) {
-        const engine::Vector2 snapped = CheatConsole::FindSnapPosition(c.at, button, canvas);
+        const engine::Vector2 snapped = CheatButton::FindSnapPosition(c.at, button, canvas);
         EXPECT_FLOAT_EQ(snapped.x, c.expected.x) << c.at.x << "," << c.at.y;
         EXPECT_FLOAT_EQ(snapped.y, c.expected.y) << c.at.x << "," << c.at.y;
     }
@@ -75,7 +76,7 @@ TEST(CheatConsoleTest, TheCommandsChangeTheRecordThroughItsRulesAndOneConsoleSer
     ASSERT_TRUE(game.RunUntil([&] { return HomeReady(game); }, 120 * 15));
     CheatConsole* console = CheatConsole::Create();
     ASSERT_EQ(CheatConsole::Create(), console);
-    CheatPanel& panel = console->panel;
+    CheatPanel& panel = *console->Panel();
     GameData& d = DataManager::Ins()->gameData;
 
     // Typed numbers: whole numbers only, and the change methods' own refusals hold.

@@ -398,7 +398,15 @@ void BattlePassManager::AddTestPoint() {
     r.seasonPoint += 10;
     r.totalPoint += 10;
     if (BonusBankActive()) r.levelPass += 10;
-    CheckBattlePassPoint();
+    // The level-up, except that a later tier of requirement 0 reached here asks for 500.
+    const BattlePassModel* tier = Season().Tier(r.passID);
+    while (tier && r.numbPoint >= tier->requestValue) {
+        r.numbPoint -= tier->requestValue;
+        r.passID += 1;
+        BattlePassModel* next = const_cast<BattlePassModel*>(Season().Tier(r.passID));
+        if (next && next->id > 0 && next->requestValue == 0) next->requestValue = 500;
+        tier = next;
+    }
     SaveData();
     ReloadHomeButton();
 }
