@@ -41,6 +41,13 @@ using engine::Vector2;
 
 engine::Handle<CheatConsole> theConsole;
 
+// The scene's own instance, found without making one: a cheat never summons a service.
+template <class T>
+T* Existing() {
+    if (T::HasInstance()) return T::Ins();
+    return engine::Engine::Exists() ? engine::Engine::Current().FindObjectOfType<T>() : nullptr;
+}
+
 SceneId CurrentScene() {
     if (!SceneLoader::HasInstance() || SceneLoader::Ins()->IsLoading()) return SceneId::None;
     return SceneLoader::Ins()->CurrentSceneId();
@@ -68,10 +75,10 @@ BattlePassManager* LoadedPass() {
 
 // The daily challenge's board while its level is still being played.
 Board* PlayedBoard() {
-    if (CurrentScene() != SceneId::DailyChallenge || !Board::HasInstance()) return nullptr;
-    if (DCLevelManager::HasInstance() && (DCLevelManager::Ins()->IsWon() || DCLevelManager::Ins()->IsLost()))
+    Board* board = CurrentScene() == SceneId::DailyChallenge ? Existing<Board>() : nullptr;
+    if (!board) return nullptr;
+    if (const DCLevelManager* level = Existing<DCLevelManager>(); level && (level->IsWon() || level->IsLost()))
         return nullptr;
-    Board* board = Board::Ins();
     Layer* current = board->CurrentLayer();
     if (!current) return nullptr;
     // Something is left to clear from the current layer down.
@@ -148,11 +155,16 @@ bool CheatPanel::OnClickShowAndHideUI() {
     return true;
 }
 
-bool CheatPanel::CanWin() { return CurrentScene() == SceneId::Game && FormGame::HasInstance(); }
+namespace {
+FormGame* TheGameForm() { return CurrentScene() == SceneId::Game ? Existing<FormGame>() : nullptr; }
+}  // namespace
+
+bool CheatPanel::CanWin() { return TheGameForm() != nullptr; }
 
 bool CheatPanel::OnClickWin() {
-    if (!CanWin()) return false;
-    FormGame::Ins()->Open_PopupWin(0);
+    FormGame* form = TheGameForm();
+    if (!form) return false;
+    form->Open_PopupWin(0);
     if (cheatConsole) cheatConsole->CloseCheatPanel();
     return true;
 }
@@ -323,7 +335,7 @@ void CheatConsole::RefreshButtons() {
     for (const auto& [handle, gate] : p->gated)
         if (engine::Button* b = handle.Get()) b->interactable = gate();
     if (engine::Text* label = p->crashLabel.Get())
-        label->text = p->IsCrashReportTestOn() ? "Crash test: on" : "Crash test: off";
+        label->text = p->IsCrashReportTestOn() ? "Crash: on" : "Crash: off";
 }
 
 CheatConsole* CheatConsole::Create() {
@@ -336,20 +348,20 @@ CheatConsole* CheatConsole::Create() {
     auto* canvasRect = root->GetComponent<engine::RectTransform>();
 
     // ---- the frame-rate label, in the top-left corner ----
-    engine::Text* fps = UiFactory::CreateText(root, "", 26, engine::Color::White(), {300, 40});
+    // Top centre: the strip above every screen's counters and level label is free.
+    engine::Text* fps = UiFactory::CreateText(root, "", 24, engine::Color::White(), {300, 32});
     fps->gameObject()->name = "CheatFps";
-    fps->align = engine::TextAlign::Left;
     fps->outlineWidth = 2.5f;
     fps->outlineColor = engine::UiColors::TextEdge;
     fps->raycastTarget = false;
-    fps->rectTransform()->Place(Anchor::TopLeft, {164, -22}, {300, 40});
+    fps->rectTransform()->Place(Anchor::Top, {0, -4}, {300, 32});
     console->fpsDisplay = engine::HandleOf(fps->gameObject()->AddComponent<FPSDisplay>());
 
-    // ---- the booster cheats, over a level in play ----
+    // ---- the booster cheats, over a level in play: between the spare holes and the board ----
     {
-        const Vector2 size{150, 64};
+        const Vector2 size{170, 60};
         engine::RectTransform* strip = UiFactory::CreateRect(root, "CheatBoosters", {3 * size.x + 2 * 14, size.y});
-        strip->Place(Anchor::Top, {0, -410}, {3 * size.x + 2 * 14, size.y});
+        strip->Place(Anchor::Top, {0, -625}, {3 * size.x + 2 * 14, size.y});
         auto* boosters = strip->gameObject()->AddComponent<CheatBoosterConsole>();
         const struct {
             const char* label;
@@ -384,9 +396,10 @@ CheatConsole* CheatConsole::Create() {
     engine::Image* dim = UiFactory::CreateImage(pr, "CheatDim", engine::Color{0.05f, 0.04f, 0.16f, 0.6f});
     dim->rectTransform()->Stretch({-2000, -2000}, {2000, 2000});
 
-    const Vector2 card{980, 1620};
+    // The card stands above the banner's room at the bottom.
+    const Vector2 card{980, 1500};
     engine::Image* face = UiFactory::CreatePanel(pr, card);
-    face->rectTransform()->Place(Anchor::Center, {0, 0}, card);
+    face->rectTransform()->Place(Anchor::Top, {0, -40}, card);
     engine::GameObject* p = face->gameObject();
     engine::Text* title = UiFactory::CreateHeader(p, "Cheats", 130);
     engine::Button* close = UiFactory::CreateHeaderClose(p, title, 130);
@@ -396,7 +409,7 @@ CheatConsole* CheatConsole::Create() {
     });
 
     constexpr float kInner = 900;  // the card's width inside its margins
-    float y = card.y / 2 - 190;    // the next row's centre, from the card's centre
+    float y = card.y / 2 - 222;    // the next row's centre, from the card's centre
     const auto caption = [&](const char* text) {
         engine::Text* t = UiFactory::CreateText(p, text, 34, engine::UiColors::MutedInk, {kInner, 44});
         t->align = engine::TextAlign::Left;
@@ -419,7 +432,7 @@ CheatConsole* CheatConsole::Create() {
         {"Add screws", "CheatScrews", &CheatPanel::OnClickscrew, &CheatPanel::screwInputField},
     };
     for (const auto& row : typed) {
-        const Vector2 fieldSize{400, 96}, goSize{470, 96};
+        const Vector2 fieldSize{400, 88}, goSize{470, 88};
         engine::TextField* field = UiFactory::CreateTextField(p, "number", fieldSize);
         field->gameObject()->name = row.field;
         field->characterLimit = 8;
@@ -433,7 +446,7 @@ CheatConsole* CheatConsole::Create() {
             if (cp && f) (cp->*command)(f->GetText());
         });
         panel->*row.slot = engine::HandleOf(field);
-        y -= 112;
+        y -= 104;
     }
 
     struct Action {
@@ -463,7 +476,7 @@ CheatConsole* CheatConsole::Create() {
         }
         y -= 108;
     };
-    y += 6;
+    y += 16;
     caption("Play");
     buttonRow({{"Win level", "CheatWin", [](CheatPanel& c) { return c.OnClickWin(); }, &CheatPanel::CanWin},
                {"Win daily", "CheatWinDaily", [](CheatPanel& c) { return c.OnClickWinChallenge(); }, &CheatPanel::CanWinChallenge},
@@ -473,37 +486,41 @@ CheatConsole* CheatConsole::Create() {
                {"Finish all", "CheatPassFinish", [](CheatPanel& c) { return c.FinishFlyPass(); }, &CheatPanel::CanUsePass},
                {"End, wait", "CheatPassEndWait", [](CheatPanel& c) { return c.EndFlyPassAndWaiting(); }, &CheatPanel::CanUsePass},
                {"End, next", "CheatPassEndNext", [](CheatPanel& c) { return c.EndFlyPassAndNext(); }, &CheatPanel::CanUsePass}});
-    caption("Climb board");
-    buttonRow({{"Win step", "CheatClimbWin", [](CheatPanel& c) { return c.WinStep(); }, &CheatPanel::CanStepClimb},
-               {"Lose step", "CheatClimbLose", [](CheatPanel& c) { return c.LoseStep(); }, &CheatPanel::CanStepClimb},
+    caption("Climb board steps");
+    buttonRow({{"Win", "CheatClimbWin", [](CheatPanel& c) { return c.WinStep(); }, &CheatPanel::CanStepClimb},
+               {"Lose", "CheatClimbLose", [](CheatPanel& c) { return c.LoseStep(); }, &CheatPanel::CanStepClimb},
                {"Top 1", "CheatTop1", [](CheatPanel& c) { return c.ReachTop1(); }, &CheatPanel::CanStepClimb},
                {"Top 2", "CheatTop2", [](CheatPanel& c) { return c.ReachTop2(); }, &CheatPanel::CanStepClimb},
                {"Top 3", "CheatTop3", [](CheatPanel& c) { return c.ReachTop3(); }, &CheatPanel::CanStepClimb}});
     caption("Tools");
     buttonRow({{"Music", "CheatMusic", [](CheatPanel& c) { return c.OnClickOnOffMusic(); }},
-               {"Show/hide UI", "CheatHideUI", [](CheatPanel& c) { return c.OnClickShowAndHideUI(); }},
-               {"Crash test: off", "CheatCrashTest", [](CheatPanel& c) { return c.ToggleCrashReportTest(); }},
-               {"Jump test", "CheatJump", [](CheatPanel& c) { return c.OnClickJumpTest(); }}});
+               {"UI on/off", "CheatHideUI", [](CheatPanel& c) { return c.OnClickShowAndHideUI(); }},
+               {"Crash: off", "CheatCrashTest", [](CheatPanel& c) { return c.ToggleCrashReportTest(); }},
+               {"Jump", "CheatJump", [](CheatPanel& c) { return c.OnClickJumpTest(); }}});
 
     if (engine::GameObject* crash = madeButtons[madeButtons.size() - 2])
         panel->crashLabel = engine::HandleOf(crash->GetComponentInChildren<engine::Text>());
-    // The jump test's piece sits on the jump button's corner and hops to the tools caption.
+    // The jump test's piece sits on the jump button's corner and hops a little above the row.
     if (engine::GameObject* jumpButton = madeButtons.back()) {
-        engine::RectTransform* jr = jumpButton->GetComponent<engine::RectTransform>();
-        engine::Image* star = UiFactory::CreateSprite(p, "star", {56, 56});
+        const Vector2 size = jumpButton->GetComponent<engine::RectTransform>()->Size();
+        // The label gives the star the right end of the face.
+        if (engine::Text* text = jumpButton->GetComponentInChildren<engine::Text>())
+            text->rectTransform()->Stretch({size.y * 0.25f, size.y * 0.09f}, {-size.y * 0.25f - 52, 0});
+        engine::Image* star = UiFactory::CreateSprite(jumpButton, "star", {48, 48});
         star->gameObject()->name = "CheatJumpStar";
         star->raycastTarget = false;
-        const Vector2 at = jr->AnchoredPosition() + Vector2{jr->Size().x / 2 - 34, jr->Size().y / 2 + 2};
-        star->rectTransform()->Place(Anchor::Center, at, {56, 56});
-        engine::RectTransform* mark = UiFactory::CreateRect(p, "CheatJumpTo", {10, 10});
-        mark->Place(Anchor::Center, {at.x, at.y + 120}, {10, 10});
+        const Vector2 at{size.x / 2 - 44, 4};
+        star->rectTransform()->Place(Anchor::Center, at, {48, 48});
+        engine::RectTransform* mark = UiFactory::CreateRect(jumpButton, "CheatJumpTo", {10, 10});
+        mark->Place(Anchor::Center, {at.x, at.y + 90}, {10, 10});
         auto* test = star->gameObject()->AddComponent<Test>();
         test->destination = engine::HandleOf(mark);
+        test->power = 160;
         panel->jumpTest = engine::HandleOf(test);
     }
     pr->SetActive(false);
 
-    // ---- the floating button, snapped into the left edge ----
+    // ---- the floating button ----
     const Vector2 buttonSize{124, 124};
     engine::GameObject* bo = UiFactory::CreateRect(root, "CheatButton", buttonSize)->gameObject();
     engine::Image* disc = bo->AddComponent<engine::Image>();
@@ -524,9 +541,12 @@ CheatConsole* CheatConsole::Create() {
     label->raycastTarget = false;
     label->autoFit = true;
     label->rectTransform()->Stretch({10, 0}, {-10, 0});
-    button->rectTransform()->Place(Anchor::Center, CheatButton::FindSnapPosition({-600, -260}, buttonSize, {1080, 1920}),
+    // Snapped into the left edge below the home's column of entries.
+    button->rectTransform()->Place(Anchor::Center, CheatButton::FindSnapPosition({-600, -380}, buttonSize, {1080, 1920}),
                                    buttonSize);
     console->cheatButton = engine::HandleOf(button);
+    // The open panel covers the button.
+    pr->transform().SetAsLastSibling();
     return console;
 }
 

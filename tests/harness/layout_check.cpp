@@ -17,6 +17,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/popup_base.hpp"
+#include "game/debug/cheat_console.hpp"
 #include "game/home/reward_show_base.hpp"
 #include "game/screw/back_ground.hpp"
 #include "game/screw/board_art.hpp"
@@ -101,8 +102,9 @@ void Walk(Tree& tree, GameObject* go, int parent, float alpha, int group, const 
     if (const auto* popup = go->GetComponent<PopupBase>()) {
         tree.popups.push_back(popup);
         group = ++tree.layers;
-    } else if (go->GetComponent<RewardShowBase>()) {
-        // A reward show dims the screen behind it like a popup: what it covers it covers on purpose.
+    } else if (go->GetComponent<RewardShowBase>() || go->GetComponent<CheatPanel>()) {
+        // A reward show and the testers' cheat panel dim the screen behind them like a popup:
+        // what they cover they cover on purpose.
         group = ++tree.layers;
     }
     Node n;
@@ -331,6 +333,7 @@ void CheckPanelShape(const Tree& tree, std::vector<Fault>& out) {
 void CheckBoard(const Tree& tree, std::vector<Fault>& out) {
     for (const PopupBase* popup : tree.popups)
         if (popup->IsOpen()) return;  // a popup covers the board on purpose
+    if (const CheatConsole* cheats = CheatConsole::Instance(); cheats && cheats->IsPanelOpen()) return;
     const std::vector<BoardPart> parts = BoardParts();
     for (const Node& n : tree.nodes) {
         if (!Seen(n) || n.group != 0) continue;

@@ -29,6 +29,8 @@
 #include "game/core/popup_id.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/core/ui_manager.hpp"
+#include "game/debug/cheat_button.hpp"
+#include "game/debug/cheat_console.hpp"
 #include "game/home/form_home.hpp"
 #include "game/home/gift_box_reward_cinematic.hpp"
 #include "game/screw/button_booster_base.hpp"
@@ -274,6 +276,34 @@ bool LevelChest(GameHarness& game) {
         10 * kSecond);
 }
 
+// The testers' console (a run with --cheats), made on first use and kept to the end of the run
+// (faded out, it shows nothing on the screens after its own). `panel`: the panel open; else closed, the floating button just shown.
+bool Cheats(GameHarness& game, bool panel) {
+    glasspin::CheatConsole* console = glasspin::CheatConsole::Create();
+    if (panel) {
+        console->OpenCheatPanel();
+    } else {
+        console->CloseCheatPanel();
+        if (glasspin::CheatButton* button = console->cheatButton.Get()) button->ShowButtonTemporarily();
+    }
+    game.RunFrames(1);
+    return console->IsPanelOpen() == panel;
+}
+
+// The home at level 11 again, after the screens of the home with every entry.
+bool FreshHome(GameHarness& game) {
+    if (!StartedUp(game)) return false;
+    glasspin::GameData& record = glasspin::DataManager::Ins()->gameData;
+    if (SceneIs(glasspin::SceneId::Home) && record.levelIndex != 10) {
+        glasspin::UIManager::Ins()->CloseAll();
+        record.levelIndex = 10;
+        record.isNewLevelAnimation = false;
+        record.levelChestOwed.clear();
+        if (!LoadHome(game)) return false;
+    }
+    return Home(game);
+}
+
 struct Screen {
     const char* name;
     std::function<bool(GameHarness&)> open;
@@ -331,6 +361,10 @@ const std::vector<Screen> kScreens = {
     {"settings popup", [](GameHarness& g) { return HomePopup(g, glasspin::PopupId::Settings); }},
     {"profile popup", [](GameHarness& g) { return HomePopup(g, glasspin::PopupId::Profile); }},
     {"no-internet popup", [](GameHarness& g) { return HomePopup(g, glasspin::PopupId::NoInternet); }},
+    {"cheat button, home", [](GameHarness& g) { return FreshHome(g) && Cheats(g, false); }, 0.3},
+    {"cheat panel, home", [](GameHarness& g) { return FreshHome(g) && Cheats(g, true); }},
+    {"cheat panel, level 11", [](GameHarness& g) { return Cheats(g, false) && Game(g, 10) && Cheats(g, true); }},
+    {"booster cheats, level 11", [](GameHarness& g) { return Cheats(g, false) && Game(g, 10); }},
     {"level chest", [](GameHarness& g) { return LevelChest(g); }},
 };
 
