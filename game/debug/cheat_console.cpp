@@ -31,6 +31,7 @@
 #include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/home/mountain_climb.hpp"
 #include "game/screw/form_game.hpp"
+#include "game/screw/popup_win.hpp"
 
 namespace glasspin {
 namespace {
@@ -156,7 +157,13 @@ bool CheatPanel::OnClickShowAndHideUI() {
 }
 
 namespace {
-FormGame* TheGameForm() { return CurrentScene() == SceneId::Game ? Existing<FormGame>() : nullptr; }
+// The game screen of a level not yet won: a second opening of the win would record the win's
+// results (pass point, streak, collection) again.
+FormGame* TheGameForm() {
+    FormGame* form = CurrentScene() == SceneId::Game ? Existing<FormGame>() : nullptr;
+    const PopupWin* win = form ? form->popupWin.Get() : nullptr;
+    return win && !win->WasOpened() ? form : nullptr;
+}
 }  // namespace
 
 bool CheatPanel::CanWin() { return TheGameForm() != nullptr; }

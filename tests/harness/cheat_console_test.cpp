@@ -367,6 +367,17 @@ TEST(CheatConsoleTest, OverALevelThePanelHoldsTheBoardAndTheBoosterCheatsUseTheB
     EXPECT_FALSE(console->IsPanelOpen());
     ASSERT_TRUE(FormGame::Ins()->popupWin->IsOpen());
     EXPECT_EQ(UIManager::Ins()->PopupOpenCount(), 1) << "the win popup only";
+    const int waiting = BattlePassManager::Instance() ? BattlePassManager::Instance()->battlePassSaveModel.waitingPoint : 0;
+    const int streak = DataManager::Ins()->gameData.wslWinAmount;
+    EXPECT_FALSE(console->Panel()->OnClickWin()) << "the level is won already";
+    // Even with the popup out of the way, a won level is not won twice.
+    FormGame::Ins()->popupWin->gameObject()->SetActive(false);
+    EXPECT_FALSE(console->Panel()->OnClickWin());
+    EXPECT_FALSE(FormGame::Ins()->popupWin->gameObject()->ActiveSelf());
+    EXPECT_EQ(DataManager::Ins()->gameData.wslWinAmount, streak);
+    if (BattlePassManager::Instance()) {
+        EXPECT_EQ(BattlePassManager::Instance()->battlePassSaveModel.waitingPoint, waiting);
+    }
     game.RunFrames(2);
     EXPECT_FALSE(boosters->gameObject()->ActiveSelf());
     EXPECT_FALSE(boosters->ExtraHole()) << "the level has ended";
