@@ -283,8 +283,6 @@ CheatPanel* CheatConsole::Panel() const {
     return p ? p->GetComponent<CheatPanel>() : nullptr;
 }
 
-void CheatConsole::Awake() {}
-
 void CheatConsole::OnDestroy() {
     Uncount();
     if (theConsole.Get() == this) theConsole = {};
@@ -354,8 +352,8 @@ CheatConsole* CheatConsole::Create() {
     theConsole = engine::HandleOf(console);
     auto* canvasRect = root->GetComponent<engine::RectTransform>();
 
-    // ---- the frame-rate label, in the top-left corner ----
-    // Top centre: the strip above every screen's counters and level label is free.
+    // ---- the frame-rate label: top centre, where the strip above every screen's counters and
+    // level label is free ----
     engine::Text* fps = UiFactory::CreateText(root, "", 24, engine::Color::White(), {300, 32});
     fps->gameObject()->name = "CheatFps";
     fps->outlineWidth = 2.5f;

@@ -116,7 +116,6 @@ public:
     void RefreshButtons();
 
 protected:
-    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
