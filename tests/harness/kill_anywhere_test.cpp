@@ -155,9 +155,21 @@ struct Road {
     // The show runs at least this long, so a claim credited at once still has its show sampled.
     double minSeconds = 0;
     double maxSeconds = 40;
+    // Cases the reloads are dealt over, for a road whose saved states are many and slow to settle:
+    // each case runs the road and boots every n-th of its states.
+    int shards = 1;
 };
 
-void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
+// One case: a road and the share of its saved states it boots again.
+struct RoadCase {
+    Road road;
+    int shard = 0;
+};
+
+void PrintTo(const RoadCase& c, std::ostream* os) {
+    *os << c.road.name;
+    if (c.road.shards > 1) *os << ", states " << c.shard << " mod " << c.road.shards;
+}
 
 Holdings Coins(int coins) { return Holdings{.coins = coins}; }
 
@@ -402,6 +414,7 @@ std::vector<Road> Roads() {
     chest.ready = HomeLoading;
     chest.done = HomeSettled;
     chest.reward = {.coins = 50, .extraHoles = 1};
+    chest.shards = 2;
     roads.push_back(chest);
 
     Road free{.name = "daily bonus free"};
@@ -418,6 +431,7 @@ std::vector<Road> Roads() {
 
     Road ad = free;
     ad.name = "daily bonus ad";
+    ad.ads = "on";  // the real ad course: a kill while it plays leaves the slot to take again
     ad.begin = [](GameHarness& g) {
         OpenDailyBonus(g);
         ASSERT_TRUE(g.TapObject("AdClaim0"));
@@ -427,6 +441,7 @@ std::vector<Road> Roads() {
     roads.push_back(ad);
 
     Road adSpin{.name = "ad spin"};
+    adSpin.ads = "on";
     adSpin.store = StoreBonus;
     adSpin.ready = HomeIdle;
     adSpin.begin = [](GameHarness& g) {
@@ -440,6 +455,7 @@ std::vector<Road> Roads() {
 
     Road second = adSpin;
     second.name = "second spin";
+    second.ads = "off";
     second.begin = [](GameHarness& g) {
         D().isAdSpinAvailable = false;  // the day's ad spin taken earlier
         OpenSpin(g, {0, 0, 0, 0, 0, 0, 1, 0});  // 5 hammers
@@ -485,6 +501,7 @@ std::vector<Road> Roads() {
         return TrackDone(g) && NothingOwed();
     };
     track.reward = {.coins = 100 + 150, .extraHoles = 1};  // the sets at 3 and 7 days
+    track.shards = 2;
     roads.push_back(track);
 
     Road ladder{.name = "win streak ladder"};
@@ -492,6 +509,7 @@ std::vector<Road> Roads() {
     ladder.ready = HomeLoading;
     ladder.done = HomeSettled;
     ladder.reward = {.coins = 75, .extraHoles = 1};  // the chest at 5 wins
+    ladder.shards = 3;
     roads.push_back(ladder);
 
     Road collection{.name = "screw collection"};
@@ -500,6 +518,7 @@ std::vector<Road> Roads() {
     collection.ready = HomeLoading;
     collection.done = [](GameHarness& g) { return HomeSettled(g) && D().scScrewCollecting == 0; };
     collection.reward = {.coins = 50, .extraHoles = 1};
+    collection.shards = 2;
     roads.push_back(collection);
 
     roads.push_back(PassRow("pass row free", PassRoad::RowFree, Coins(50)));
@@ -564,10 +583,18 @@ bool Settle(GameHarness& game, const Road& road) {
     return false;
 }
 
-class KillAnywhereTest : public ::testing::TestWithParam<Road> {};
+std::vector<RoadCase> Cases() {
+    std::vector<RoadCase> cases;
+    for (const Road& road : Roads())
+        for (int shard = 0; shard < road.shards; ++shard) cases.push_back({road, shard});
+    return cases;
+}
+
+class KillAnywhereTest : public ::testing::TestWithParam<RoadCase> {};
 
 TEST_P(KillAnywhereTest, EverySavedStateOfTheShowPaysItExactlyOnce) {
-    const Road& road = GetParam();
+    const Road& road = GetParam().road;
+    const int shard = GetParam().shard;
     if (road.notBuilt) GTEST_SKIP() << road.name << " is not in the game yet: " << road.notBuilt;
     MemoryFolder live{"glasspin_kill_live"};
     road.store(live.path);
@@ -598,7 +625,7 @@ TEST_P(KillAnywhereTest, EverySavedStateOfTheShowPaysItExactlyOnce) {
                 std::chrono::duration<double>(ran - began).count());
     RecordProperty("saved_states", static_cast<int>(snapshots.Count()));
     ASSERT_GE(snapshots.Count(), 2u) << "the claim's mark and its credit are saved apart";
-    for (std::size_t i = 0; i < snapshots.Count(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(shard); i < snapshots.Count(); i += static_cast<std::size_t>(road.shards)) {
         SCOPED_TRACE(std::string(road.name) + ", saved state " + std::to_string(i) + " (" + std::to_string(snapshots.Moments(i)) +
                      " frames" + (snapshots.ClaimAgain(i) ? ", before the claim landed" : "") + ")");
         MemoryFolder again{"glasspin_kill_reload"};
@@ -615,12 +642,13 @@ TEST_P(KillAnywhereTest, EverySavedStateOfTheShowPaysItExactlyOnce) {
         EXPECT_TRUE(SameHoldings(Now(), want)) << "holds " << Describe(Now()) << "; owed " << Describe(want);
         EXPECT_TRUE(NothingOwed());
     }
-    std::printf("[ kill     ] %s: every saved state checked in %.1f s\n", road.name,
+    std::printf("[ kill     ] %s: the saved states %d mod %d checked in %.1f s\n", road.name, shard, road.shards,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - ran).count());
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, KillAnywhereTest, ::testing::ValuesIn(Roads()), [](const auto& info) {
-    std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Roads, KillAnywhereTest, ::testing::ValuesIn(Cases()), [](const auto& info) {
+    std::string n = info.param.road.name;
+    if (info.param.road.shards > 1) n += "_" + std::to_string(info.param.shard + 1) + "of" + std::to_string(info.param.road.shards);
     std::erase_if(n, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
     return n;
 });
