@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <atomic>
+#include <functional>
 #include <random>
+#include <regex>
 #include <system_error>
 
 namespace glasspin::harness {
@@ -16,6 +18,13 @@ namespace {
 constexpr const char* kDatabase = "glasspin.db";
 // The database and the journal files SQLite keeps beside it in WAL mode.
 constexpr const char* kDatabaseFiles[] = {"glasspin.db", "glasspin.db-wal", "glasspin.db-shm"};
+
+// The start-up stamps the record with times read from the real clock (the start-time wait), which
+// differ from run to run: the digest leaves every date and time out.
+std::size_t ContentDigest(const std::string& rows) {
+    static const std::regex stamp(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?)");
+    return std::hash<std::string>{}(std::regex_replace(rows, stamp, "T"));
+}
 
 }  // namespace
 
@@ -104,7 +113,7 @@ bool KillSnapshots::PauseAndTake(GameHarness& game, const Holdings& owed, bool c
         ++state.moments;
         consistent = state.owed == owed && state.claimAgain == claimAgain;
     } else {
-        State state{store_.path / std::to_string(states_.size()), owed, claimAgain, 1};
+        State state{store_.path / std::to_string(states_.size()), owed, claimAgain, 1, ContentDigest(rows)};
         std::filesystem::create_directories(state.folder);
         for (const char* name : kDatabaseFiles) {
             std::error_code ec;

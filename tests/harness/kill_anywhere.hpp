@@ -64,6 +64,8 @@ public:
     bool ClaimAgain(std::size_t i) const { return states_[i].claimAgain; }
     // How many moments left this state.
     int Moments(std::size_t i) const { return states_[i].moments; }
+    // A digest of the state's saved content: the same in every run that leaves that state.
+    std::size_t Digest(std::size_t i) const { return states_[i].digest; }
     // Copies state `i`'s database files into `dataDir`.
     void Restore(std::size_t i, const std::filesystem::path& dataDir) const;
 
@@ -77,6 +79,7 @@ private:
         Holdings owed;
         bool claimAgain = false;
         int moments = 0;
+        std::size_t digest = 0;
     };
     std::filesystem::path live_;
     MemoryFolder store_{"glasspin_kill_states"};

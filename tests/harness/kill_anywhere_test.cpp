@@ -152,11 +152,16 @@ struct Road {
     // What a kill at this moment is owed, when it is neither nothing before the claim is taken nor
     // the whole reward after (a claim that pays more once its ad grants it).
     std::function<Holdings(GameHarness&)> owedNow = {};
+    // Checks of the record's marks once the claim is over, in the run and after every reload (what
+    // shows the claim taken; a second claim that pays nothing).
+    std::function<void(GameHarness&)> marks = {};
     // The show runs at least this long, so a claim credited at once still has its show sampled.
     double minSeconds = 0;
     double maxSeconds = 40;
     // Cases the reloads are dealt over, for a road whose saved states are many and slow to settle:
-    // each case runs the road and boots every n-th of its states.
+    // each case runs the road and boots its share of the states, dealt by their saved content, so
+    // that a state every run leaves is booted by exactly one case even when a worker thread's
+    // timing adds a state to one run.
     int shards = 1;
 };
 
@@ -168,7 +173,7 @@ struct RoadCase {
 
 void PrintTo(const RoadCase& c, std::ostream* os) {
     *os << c.road.name;
-    if (c.road.shards > 1) *os << ", states " << c.shard << " mod " << c.road.shards;
+    if (c.road.shards > 1) *os << ", share " << c.shard + 1 << " of " << c.road.shards;
 }
 
 Holdings Coins(int coins) { return Holdings{.coins = coins}; }
@@ -368,6 +373,11 @@ Road PassRow(const char* name, PassRoad road, Holdings reward) {
     };
     r.reward = reward;
     r.taken = [road](GameHarness&) { return PassTaken(road); };
+    // Claimed again, the tier and the bank pay nothing.
+    r.marks = [](GameHarness&) {
+        EXPECT_FALSE(ClaimFreeTier(0));
+        EXPECT_FALSE(ClaimBonusBank());
+    };
     r.minSeconds = 4;
     return r;
 }
@@ -395,6 +405,7 @@ std::vector<Road> Roads() {
     };
     win.done = WonAndHome;
     win.reward = Coins(kWinCoins);
+    win.marks = [](GameHarness&) { EXPECT_EQ(D().levelIndex, kWinLevel + 1) << "the level is raised once"; };
     roads.push_back(win);
 
     Road multi = win;
@@ -414,6 +425,7 @@ std::vector<Road> Roads() {
     chest.ready = HomeLoading;
     chest.done = HomeSettled;
     chest.reward = {.coins = 50, .extraHoles = 1};
+    chest.marks = [](GameHarness&) { EXPECT_EQ(D().levelChestPaidLevel, LevelChestWin().levelIndex - 1); };
     chest.shards = 2;
     roads.push_back(chest);
 
@@ -426,6 +438,7 @@ std::vector<Road> Roads() {
     };
     free.done = BonusDone;
     free.reward = Coins(50);
+    free.marks = [](GameHarness&) { EXPECT_EQ(D().db2ClaimFreeCount, 1); };
     free.taken = InRecord([](const GameData& d) { return d.db2ClaimFreeCount == 1; });
     roads.push_back(free);
 
@@ -437,6 +450,7 @@ std::vector<Road> Roads() {
         ASSERT_TRUE(g.TapObject("AdClaim0"));
     };
     ad.reward = Coins(150);
+    ad.marks = [](GameHarness&) { EXPECT_EQ(D().db2ClaimAdIndex, 1); };
     ad.taken = InRecord([](const GameData& d) { return d.db2ClaimAdIndex == 1; });
     roads.push_back(ad);
 
@@ -450,6 +464,10 @@ std::vector<Road> Roads() {
     };
     adSpin.done = SpinDone;
     adSpin.reward = Coins(100);
+    adSpin.marks = [](GameHarness&) {
+        EXPECT_FALSE(D().isAdSpinAvailable);
+        EXPECT_TRUE(D().isIAPSpinAvailable) << "the second spin is still to come";
+    };
     adSpin.taken = InRecord([](const GameData& d) { return !d.isAdSpinAvailable; });
     roads.push_back(adSpin);
 
@@ -466,6 +484,7 @@ std::vector<Road> Roads() {
         return p && !p->IsOpen() && NothingOwed() && NoShowRunning(g);
     };
     second.reward = {.hammers = 5};
+    second.marks = [](GameHarness&) { EXPECT_FALSE(D().isIAPSpinAvailable); };
     second.taken = InRecord([](const GameData& d) { return !d.isIAPSpinAvailable; });
     roads.push_back(second);
 
@@ -482,6 +501,7 @@ std::vector<Road> Roads() {
         return p && !p->IsOpen() && NothingOwed() && NoShowRunning(g);
     };
     pick.reward = Coins(20);
+    pick.marks = [](GameHarness&) { EXPECT_EQ(D().cardPickDay, D().daysPlayedAmount); };
     pick.taken = InRecord([](const GameData& d) { return d.cardPickDay == 1; });
     roads.push_back(pick);
 
@@ -502,6 +522,7 @@ std::vector<Road> Roads() {
     };
     track.reward = {.coins = 100 + 150, .extraHoles = 1};  // the sets at 3 and 7 days
     track.shards = 2;
+    track.marks = [](GameHarness&) { EXPECT_EQ(D().dcRewardCollectedIndex, 1) << "both sets collected"; };
     roads.push_back(track);
 
     Road ladder{.name = "win streak ladder"};
@@ -510,6 +531,7 @@ std::vector<Road> Roads() {
     ladder.done = HomeSettled;
     ladder.reward = {.coins = 75, .extraHoles = 1};  // the chest at 5 wins
     ladder.shards = 3;
+    ladder.marks = [](GameHarness&) { EXPECT_EQ(D().wslCollectedWinAmount, 5); };
     roads.push_back(ladder);
 
     Road collection{.name = "screw collection"};
@@ -519,6 +541,10 @@ std::vector<Road> Roads() {
     collection.done = [](GameHarness& g) { return HomeSettled(g) && D().scScrewCollecting == 0; };
     collection.reward = {.coins = 50, .extraHoles = 1};
     collection.shards = 2;
+    collection.marks = [](GameHarness&) {
+        EXPECT_EQ(D().scRewardIndex, 2);
+        EXPECT_EQ(D().scScrewCollected, 0);
+    };
     roads.push_back(collection);
 
     roads.push_back(PassRow("pass row free", PassRoad::RowFree, Coins(50)));
@@ -619,13 +645,17 @@ TEST_P(KillAnywhereTest, EverySavedStateOfTheShowPaysItExactlyOnce) {
         ASSERT_TRUE(ended);
         EXPECT_TRUE(SameHoldings(Now(), base + road.reward)) << "the run itself holds " << Describe(Now()) << "; owed "
                                                              << Describe(base + road.reward);
+        if (road.marks) road.marks(game);
     }
     const auto ran = std::chrono::steady_clock::now();
     std::printf("[ kill     ] %s: %zu saved states from %d frames in %.1f s\n", road.name, snapshots.Count(), frames,
                 std::chrono::duration<double>(ran - began).count());
     RecordProperty("saved_states", static_cast<int>(snapshots.Count()));
     ASSERT_GE(snapshots.Count(), 2u) << "the claim's mark and its credit are saved apart";
-    for (std::size_t i = static_cast<std::size_t>(shard); i < snapshots.Count(); i += static_cast<std::size_t>(road.shards)) {
+    int booted = 0;
+    for (std::size_t i = 0; i < snapshots.Count(); ++i) {
+        if (snapshots.Digest(i) % static_cast<std::size_t>(road.shards) != static_cast<std::size_t>(shard)) continue;
+        ++booted;
         SCOPED_TRACE(std::string(road.name) + ", saved state " + std::to_string(i) + " (" + std::to_string(snapshots.Moments(i)) +
                      " frames" + (snapshots.ClaimAgain(i) ? ", before the claim landed" : "") + ")");
         MemoryFolder again{"glasspin_kill_reload"};
@@ -641,8 +671,10 @@ TEST_P(KillAnywhereTest, EverySavedStateOfTheShowPaysItExactlyOnce) {
         const Holdings want = snapshots.Owed(i);
         EXPECT_TRUE(SameHoldings(Now(), want)) << "holds " << Describe(Now()) << "; owed " << Describe(want);
         EXPECT_TRUE(NothingOwed());
+        if (road.marks) road.marks(game);
     }
-    std::printf("[ kill     ] %s: the saved states %d mod %d checked in %.1f s\n", road.name, shard, road.shards,
+    std::printf("[ kill     ] %s: %d saved states (share %d of %d) booted and checked in %.1f s\n", road.name, booted,
+                shard + 1, road.shards,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - ran).count());
 }
 
