@@ -28,6 +28,7 @@
 #include "game/screw/form_game.hpp"
 #include "game/screw/game_screen.hpp"
 #include "game/screw/popup_win.hpp"
+#include "tests/harness/claim_records.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::BattlePassManager;
@@ -37,60 +38,16 @@ using glasspin::DataManager;
 using glasspin::GameData;
 using glasspin::harness::GameHarness;
 using glasspin::harness::HarnessOptions;
+using glasspin::harness::kTestSeason;
+using glasspin::harness::PassPlayer;
+using glasspin::harness::PassSeason;
+using glasspin::harness::StoreRecord;
+using glasspin::harness::WritePassRemote;
 namespace DateTimeUtils = glasspin::DateTimeUtils;
 
 namespace {
 
 const engine::DateTime kStart{2026, 1, 5, 10, 0, 0};
-
-void Store(const std::filesystem::path& dataDir, const GameData& record, const BattlePassSaveModel* pass) {
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, record.ToJson());
-    if (pass) opened.store->SetString(BattlePassManager::DATA_BATTLE_PASS_SAVED, pass->ToJson());
-    ASSERT_TRUE(opened.store->Save());
-}
-
-GameData Player(int levelIndex, int coins = 500) {
-    GameData record;
-    record.levelIndex = levelIndex;
-    record.coinAmount = coins;
-    record.lifeAmount = 5;
-    // A screw-collection week already running: no introduction stands over the home.
-    record.SCResetTime(engine::DateTime{2026, 1, 12});
-    return record;
-}
-
-// A pass record in a season that began on `start`'s day and runs `days` more days.
-BattlePassSaveModel Season(engine::DateTime start, double days = 30, double pause = 2) {
-    BattlePassSaveModel r;
-    r.season = 2;
-    const engine::DateTime day = start.Date();
-    r.startBattlePassDay = DateTimeUtils::DateTimeToString(day);
-    r.endBattlePassDay = DateTimeUtils::DateTimeToString(day + engine::TimeSpan::FromDays(days));
-    r.nextBattlePassDay = DateTimeUtils::DateTimeToString(day + engine::TimeSpan::FromDays(days + pause));
-    r.finishedTut = true;
-    return r;
-}
-
-// The pass on from level 1 with a small season: tier 0 (3 points; free 50 coins; VIP 100 coins
-// and an extra hole), tier 1 (3 points; free an extra hole; VIP 150 coins), tier 2 (requirement
-// 0, so 30 once reached; free 2 hammers; VIP 1 double box). Bank: 100 coins a level, cap 250.
-const char* kSeason = R"({"id":7,"name":"Test","des":"","duartion":30,"timeBreak":2,"goldExchange":0,
- "listBattlePassModel":[
-  {"id":0,"requestValue":3,"listFreeItem":[{"itemValue1":50,"itemValue2":0,"bonusItemTypes":5}],
-   "listVipItem":[{"itemValue1":100,"itemValue2":0,"bonusItemTypes":5},{"itemValue1":1,"itemValue2":0,"bonusItemTypes":1}]},
-  {"id":1,"requestValue":3,"listFreeItem":[{"itemValue1":1,"itemValue2":0,"bonusItemTypes":1}],
-   "listVipItem":[{"itemValue1":150,"itemValue2":0,"bonusItemTypes":5}]},
-  {"id":2,"requestValue":0,"listFreeItem":[{"itemValue1":2,"itemValue2":0,"bonusItemTypes":2}],
-   "listVipItem":[{"itemValue1":1,"itemValue2":0,"bonusItemTypes":3}]}],
- "battlePassBankModel":{"requestVaue":100,"maxValue":250}})";
-
-void WriteRemote(const std::filesystem::path& dir, const std::string& season = kSeason, int levelRequest = 1) {
-    std::ofstream out(dir / "remote_config.json");
-    out << R"({"battle_pass_config_data":{"battlePassConfig":[{"status":1,"levelRequest":)" << levelRequest
-        << "}]},\"battle_pass_prize_data\":" << season << "}";
-}
 
 // Moves the trusted clock to `t`.
 void SetNow(engine::DateTime t) {
@@ -143,12 +100,12 @@ protected:
 };
 
 TEST_F(BattlePassTest, TheHomeButtonThePassScreenAndTheRulesPopupWorkByTaps) {
-    BattlePassSaveModel pass = Season(kStart);
+    BattlePassSaveModel pass = PassSeason(kStart);
     pass.finishedTut = false;
     pass.passID = 3;
     pass.numbPoint = 2;
     pass.freeBonusClaimed = {0};
-    Store(data.path, Player(30), &pass);
+    StoreRecord(data.path, PassPlayer(30), &pass);
     GameHarness game(Options(data.path));
     game.Boot();
     ASSERT_TRUE(game.RunUntil([&] { return HomeReady(game); }, 120 * 10));
@@ -180,8 +137,8 @@ void BootHome(GameHarness& game) {
 }
 
 TEST_F(BattlePassTest, SeasonStartRunningBreakAndNextSeasonFollowTheTrustedClock) {
-    WriteRemote(data.path);
-    Store(data.path, Player(20), nullptr);
+    WritePassRemote(data.path);
+    StoreRecord(data.path, PassPlayer(20), nullptr);
     GameHarness game(Options(data.path));
     BootHome(game);
     BattlePassManager* pass = BattlePassManager::Instance();
@@ -235,13 +192,13 @@ TEST_F(BattlePassTest, SeasonStartRunningBreakAndNextSeasonFollowTheTrustedClock
 }
 
 TEST_F(BattlePassTest, AStartDateAheadOfTheClockNeverWipesARunningSeason) {
-    WriteRemote(data.path);
+    WritePassRemote(data.path);
     // Saved while the device clock ran a week ahead; now the clock reads earlier.
-    BattlePassSaveModel saved = Season(kStart + engine::TimeSpan::FromDays(7));
+    BattlePassSaveModel saved = PassSeason(kStart + engine::TimeSpan::FromDays(7));
     saved.passID = 1;
     saved.numbPoint = 2;
     saved.seasonPoint = 5;
-    Store(data.path, Player(20), &saved);
+    StoreRecord(data.path, PassPlayer(20), &saved);
     GameHarness game(Options(data.path));
     BootHome(game);
     const BattlePassSaveModel& r = BattlePassManager::Instance()->battlePassSaveModel;
@@ -253,8 +210,8 @@ TEST_F(BattlePassTest, AStartDateAheadOfTheClockNeverWipesARunningSeason) {
 }
 
 TEST_F(BattlePassTest, PointsAndLevelUpsFollowTheTable) {
-    WriteRemote(data.path);
-    Store(data.path, Player(20), nullptr);
+    WritePassRemote(data.path);
+    StoreRecord(data.path, PassPlayer(20), nullptr);
     GameHarness game(Options(data.path));
     BootHome(game);
     BattlePassManager* pass = BattlePassManager::Instance();
@@ -300,7 +257,7 @@ TEST_F(BattlePassTest, PointsAndLevelUpsFollowTheTable) {
 
 TEST(BattlePassSeasonTest, TheSeasonIsCheckedWhenItIsRead) {
     std::string error;
-    auto ok = glasspin::ParseBattlePassSeason(kSeason, error);
+    auto ok = glasspin::ParseBattlePassSeason(kTestSeason, error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->Tier(2)->requestValue, glasspin::kZeroRequirementPatch) << "patched once, for every reader";
     const struct {
@@ -315,7 +272,7 @@ TEST(BattlePassSeasonTest, TheSeasonIsCheckedWhenItIsRead) {
         {R"("itemValue1":150,"itemValue2":0,"bonusItemTypes":5)", R"("itemValue1":150,"itemValue2":0,"bonusItemTypes":9)", "unknown kind"},
     };
     for (const auto& b : broken) {
-        std::string text = kSeason;
+        std::string text = kTestSeason;
         const auto at = text.find(b.from);
         ASSERT_NE(at, std::string::npos) << b.why;
         text.replace(at, std::string(b.from).size(), b.to);
@@ -339,168 +296,6 @@ TEST(BattlePassSeasonTest, TheSeasonIsCheckedWhenItIsRead) {
     for (const auto& a : scales) EXPECT_FLOAT_EQ(glasspin::PopupBattlePassInfo::ScaleForAspect(a.aspect), a.scale);
 }
 
-// ---- claims ----
-
-struct Snapshot {
-    std::string player;
-    std::string pass;
-};
-
-Snapshot Take() {
-    return {engine::PlayerPrefs::GetString(DataManager::Key),
-            engine::PlayerPrefs::GetString(BattlePassManager::DATA_BATTLE_PASS_SAVED)};
-}
-
-void StoreSnapshot(const std::filesystem::path& dir, const Snapshot& s) {
-    auto opened = engine::KeyValueStore::Open(dir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, s.player);
-    opened.store->SetString(BattlePassManager::DATA_BATTLE_PASS_SAVED, s.pass);
-    // No claim panel on the reload: what is checked is the pay-out of what was marked.
-    opened.store->SetInt(BattlePassManager::kShowClaimKey, 1);
-    opened.store->SetInt(BattlePassManager::kShowClaimKey2, 1);
-    ASSERT_TRUE(opened.store->Save());
-}
-
-// Runs until every owed reward has been credited, tapping the show's claim when it waits.
-bool PayOut(GameHarness& game, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        BattlePassManager* pass = BattlePassManager::Instance();
-        glasspin::RewardCinematic* show = glasspin::PassRewardShow();
-        const bool idle = show && show->IsComplete() && !show->IsShowing();
-        if (pass && pass->isGetRemoteConfig && pass->battlePassSaveModel.owedRewards.empty() && idle && frame > 240) return true;
-        if (show && show->IsShowing() && frame % 60 == 30) game.TapObject("RewardClaim");
-        game.RunFrames(1);
-    }
-    return false;
-}
-
-enum class Road { RowFree, RowVip, Bank, ClaimAll, Panel };
-
-struct RoadCase {
-    Road road;
-    const char* name;
-    int coins;
-    int extraHoles;
-};
-
-class ClaimRoadTest : public BattlePassTest, public ::testing::WithParamInterface<RoadCase> {};
-
-BattlePassSaveModel RoadRecord(Road road) {
-    BattlePassSaveModel r = Season(kStart);
-    switch (road) {
-        case Road::RowFree: r.passID = 1; break;
-        case Road::RowVip:
-            r.passID = 1;
-            r.buyVipPass = 1;
-            r.freeBonusClaimed = {0};
-            break;
-        case Road::Bank:
-            r = Season(kStart - engine::TimeSpan::FromDays(31), 30, 5);
-            r.status = 1;
-            r.passID = 3;
-            r.levelPass = 4;
-            r.buyVipPass = 1;
-            r.freeBonusClaimed = {0, 1, 2};
-            r.vipBonusClaimed = {0, 1, 2};
-            break;
-        case Road::ClaimAll: r.passID = 2; break;
-        case Road::Panel:
-            r = Season(kStart - engine::TimeSpan::FromDays(40), 30, 2);
-            r.passID = 2;
-            r.buyVipPass = 1;
-            break;
-    }
-    return r;
-}
-
-// Starts the road's claim on the open pass screen; true once its mark is in the record.
-bool StartRoad(GameHarness& game, Road road) {
-    glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
-    if (!screen) return false;
-    auto row = [&](int i) { return screen->listBattlePassCell.at(static_cast<std::size_t>(i)).Get(); };
-    switch (road) {
-        case Road::RowFree: row(0)->ClaimFreeBonusItem(); return BattlePassManager::Instance()->CheckHasClaimFreePassID(0);
-        case Road::RowVip: row(0)->ClaimVipBonusItem(); return BattlePassManager::Instance()->CheckHasClaimVipPassID(0);
-        case Road::Bank: screen->bonusBankCell->ClaimBonusBank(); return BattlePassManager::Instance()->battlePassSaveModel.claimBonusBank == 1;
-        case Road::ClaimAll:
-            screen->ClaimAllPrize();
-            return game.RunUntil([] { return BattlePassManager::Instance()->CheckHasClaimFreePassID(1); }, 30);
-        case Road::Panel: {
-            glasspin::PopupClaimBattlePass* panel = screen->popupClaimEndSeason.Get();
-            if (!game.RunUntil([&] { return panel->gameObject()->ActiveSelf() && panel->btnClaim->gameObject()->ActiveSelf(); }, 120 * 3))
-                return false;
-            game.RunFrames(5);
-            panel->ClaimAction();
-            return BattlePassManager::Instance()->CheckHasClaimVipPassID(1);
-        }
-    }
-    return false;
-}
-
-TEST_P(ClaimRoadTest, AKillAtAnyFrameOfTheShowPaysExactlyOnce) {
-    const RoadCase c = GetParam();
-    WriteRemote(data.path);
-    const GameData player = Player(20, 100);
-    const BattlePassSaveModel record = RoadRecord(c.road);
-    Store(data.path, player, &record);
-    {
-        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
-        opened.store->SetInt(BattlePassManager::kShowClaimKey2, c.road == Road::Bank ? 1 : 0);
-        opened.store->Save();
-    }
-    std::vector<Snapshot> states;
-    {
-        GameHarness game(Options(data.path));
-        BootHome(game);
-        ASSERT_TRUE(glasspin::OpenPassScreen());
-        glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
-        ASSERT_NE(screen, nullptr);
-        ASSERT_TRUE(game.RunUntil([&] { return screen->isInit || c.road == Road::Panel; }, 120 * 3));
-        ASSERT_TRUE(StartRoad(game, c.road)) << c.name;
-        std::set<std::string> seen;
-        for (int frame = 0; frame < 120 * 8; ++frame) {
-            Snapshot now = Take();
-            if (seen.insert(now.player + "|" + now.pass).second) states.push_back(now);
-            if (c.road == Road::Panel && frame == 120 * 5) screen->popupClaimEndSeason->CheckEndPass();
-            glasspin::RewardCinematic* show = glasspin::PassRewardShow();
-            if (show && show->IsShowing() && frame % 60 == 30) game.TapObject("RewardClaim");
-            game.RunFrames(1);
-        }
-        const GameData& d = DataManager::Ins()->gameData;
-        EXPECT_EQ(d.coinAmount, player.coinAmount + c.coins);
-        EXPECT_EQ(d.extraHoleAmount, player.extraHoleAmount + c.extraHoles);
-        EXPECT_TRUE(BattlePassManager::Instance()->battlePassSaveModel.owedRewards.empty());
-        // A second claim of the same road pays nothing.
-        EXPECT_FALSE(glasspin::ClaimFreeTier(0));
-        EXPECT_FALSE(glasspin::ClaimBonusBank());
-    }
-    ASSERT_GE(states.size(), 2u) << "the mark, then the credits";
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        SCOPED_TRACE(std::string(c.name) + ", saved state " + std::to_string(i));
-        test_support::TempFolder again{"glasspin_pass_kill"};
-        WriteRemote(again.path);
-        StoreSnapshot(again.path, states[i]);
-        GameHarness game(Options(again.path));
-        game.Boot();
-        ASSERT_TRUE(PassReady(game));
-        ASSERT_TRUE(PayOut(game, 120 * 12));
-        const GameData& d = DataManager::Ins()->gameData;
-        EXPECT_EQ(d.coinAmount, player.coinAmount + c.coins);
-        EXPECT_EQ(d.extraHoleAmount, player.extraHoleAmount + c.extraHoles);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Roads, ClaimRoadTest,
-                         ::testing::Values(RoadCase{Road::RowFree, "row free", 50, 0}, RoadCase{Road::RowVip, "row VIP", 100, 1},
-                                           RoadCase{Road::Bank, "bank", 250, 0}, RoadCase{Road::ClaimAll, "claim-all", 50, 1},
-                                           RoadCase{Road::Panel, "claim panel", 300, 2}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             std::erase_if(n, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
-                             return n;
-                         });
-
 TEST_F(BattlePassTest, TheVipPurchaseHasThreeOutcomes) {
     const struct {
         engine::PurchaseOutcome outcome;
@@ -512,10 +307,10 @@ TEST_F(BattlePassTest, TheVipPurchaseHasThreeOutcomes) {
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(engine::PurchaseOutcomeName(row.outcome)));
         test_support::TempFolder dir{"glasspin_pass_vip"};
-        WriteRemote(dir.path);
-        BattlePassSaveModel r = Season(kStart);
+        WritePassRemote(dir.path);
+        BattlePassSaveModel r = PassSeason(kStart);
         r.passID = 1;
-        Store(dir.path, Player(20), &r);
+        StoreRecord(dir.path, PassPlayer(20), &r);
         engine::StoreService::Instance().Reset();
         engine::StoreService::Instance().SetScript({{row.outcome}});
         GameHarness game(Options(dir.path));
@@ -542,10 +337,10 @@ TEST_F(BattlePassTest, TheVipPurchaseHasThreeOutcomes) {
 }
 
 TEST_F(BattlePassTest, ScreensOpenOnceAndTheExchangeTakesCoinsOnlyForPointsItCanCredit) {
-    WriteRemote(data.path);
-    BattlePassSaveModel r = Season(kStart);
+    WritePassRemote(data.path);
+    BattlePassSaveModel r = PassSeason(kStart);
     r.numbPoint = 1;
-    Store(data.path, Player(20, 100), &r);
+    StoreRecord(data.path, PassPlayer(20, 100), &r);
     GameHarness game(Options(data.path));
     BootHome(game);
     ASSERT_TRUE(glasspin::OpenPassScreen());
@@ -595,12 +390,12 @@ TEST(BattlePassWidgetTest, TheFlightsCountUpInTenIconsAtMost) {
 }
 
 TEST_F(BattlePassTest, AWinFliesItsPointIntoTheWidgetWhichLevelsUpAndOpensThePass) {
-    WriteRemote(data.path);
-    BattlePassSaveModel r = Season(kStart);
+    WritePassRemote(data.path);
+    BattlePassSaveModel r = PassSeason(kStart);
     r.numbPoint = 1;
     r.waitingPoint = 1;  // a point an earlier win left waiting
     r.levelPass = 0;
-    Store(data.path, Player(5), &r);
+    StoreRecord(data.path, PassPlayer(5), &r);
     GameHarness game(Options(data.path));
     game.Boot();
     ASSERT_TRUE(game.RunUntil([] {
@@ -650,11 +445,11 @@ TEST_F(BattlePassTest, AWinFliesItsPointIntoTheWidgetWhichLevelsUpAndOpensThePas
 }
 
 TEST_F(BattlePassTest, ClaimAllThenCloseThenPlayLeavesTheScreenBehindCleanly) {
-    WriteRemote(data.path);
-    BattlePassSaveModel r = Season(kStart);
+    WritePassRemote(data.path);
+    BattlePassSaveModel r = PassSeason(kStart);
     r.passID = 2;
     r.finishedTut = false;
-    Store(data.path, Player(20, 100), &r);
+    StoreRecord(data.path, PassPlayer(20, 100), &r);
     GameHarness game(Options(data.path));
     BootHome(game);
     ASSERT_TRUE(game.TapObject("ButtonBattlePass"));

@@ -1,6 +1,6 @@
 // The daily bonus, the spin wheel and the card pick in the real game, headless: opened from the
-// home page and used by taps, on the trusted clock, and paid exactly once also when the app is
-// killed at any frame of their shows.
+// home page and used by taps, on the trusted clock, and paid exactly once. A kill at any frame of
+// their shows is proved by the kill-anywhere harness.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +37,7 @@
 #include "game/home/reward_cinematic.hpp"
 #include "game/home/spin_wheel.hpp"
 #include "tests/game/core/captured_log.hpp"
+#include "tests/harness/claim_records.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::DataManager;
@@ -44,34 +45,14 @@ using glasspin::GameData;
 using glasspin::GameManager;
 using glasspin::PopupId;
 using glasspin::UIManager;
+using glasspin::harness::BonusPlayer;
 using glasspin::harness::GameHarness;
+using glasspin::harness::StoreRecord;
 
 namespace {
 
 const engine::DateTime kStart{2026, 1, 5, 10, 0, 0};
 constexpr int kCoins = 100;
-
-void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, json);
-    ASSERT_TRUE(opened.store->Save());
-}
-
-// A player at home (level 31) on the first start of a day. With `cardPickTaken` the day's card
-// pick is already done, so the daily bonus opens straight away.
-GameData Player(bool cardPickTaken) {
-    GameData record;
-    record.levelIndex = 30;
-    record.coinAmount = kCoins;
-    record.lifeAmount = 5;
-    record.isFirstTimeOpenDB = false;
-    // The day rollover at start-up makes daysPlayedAmount 1.
-    record.cardPickDay = cardPickTaken ? 1 : 0;
-    // A screw-collection week already running: no introduction stands over the home.
-    record.SCResetTime(engine::DateTime{2026, 1, 12});
-    return record;
-}
 
 void Shot(GameHarness& game, const std::string& name) {
     const char* dir = std::getenv("GLASSPIN_SHOTS");
@@ -168,7 +149,7 @@ protected:
 // ---- daily bonus ----
 
 TEST_F(BonusFlowTest, TheFreeSlotClaimsOnceAndWaitsItsHourOnTheTrustedClockUpToTheFifthClaim) {
-    StoreText(data.path, Player(true).ToJson());
+    StoreRecord(data.path, BonusPlayer(true));
     auto game = BootHome(data.path);
     ASSERT_TRUE(game->World().Find("ButtonDailyBonus"));
     ASSERT_TRUE(Tap(*game, "ButtonDailyBonus"));
@@ -236,7 +217,7 @@ TEST_F(BonusFlowTest, TheFreeSlotClaimsOnceAndWaitsItsHourOnTheTrustedClockUpToT
 }
 
 TEST_F(BonusFlowTest, AdSlotsGoStrictlyInOrderAndAFailedOrLateAdChangesNothing) {
-    StoreText(data.path, Player(true).ToJson());
+    StoreRecord(data.path, BonusPlayer(true));
     auto game = BootHome(data.path, "nofill");
     ASSERT_TRUE(Tap(*game, "ButtonDailyBonus"));
     game->RunSeconds(0.5);
@@ -293,7 +274,7 @@ TEST_F(BonusFlowTest, AdSlotsGoStrictlyInOrderAndAFailedOrLateAdChangesNothing) 
 }
 
 TEST_F(BonusFlowTest, AWatchedAdClaimsItsSlotThroughTheRealAdCourse) {
-    StoreText(data.path, Player(true).ToJson());
+    StoreRecord(data.path, BonusPlayer(true));
     auto game = BootHome(data.path, "on");
     ASSERT_TRUE(Tap(*game, "ButtonDailyBonus"));
     game->RunSeconds(0.5);
@@ -323,7 +304,7 @@ TEST(DailyBonusConfigTest, RewardTablesShorterThanTheSlotsAreRefused) {
 }
 
 TEST_F(BonusFlowTest, AShortRewardTableKeepsTheDailyBonusOffTheHomePage) {
-    StoreText(data.path, Player(true).ToJson());
+    StoreRecord(data.path, BonusPlayer(true));
     glasspin::harness::HarnessOptions options{data.path, kStart, "off"};
     GameHarness game(options);
     glasspin::testing::CapturedLog log;
@@ -382,7 +363,7 @@ TEST(SpinWheelTest, EveryTurnGoesAtLeastFiveTurnsForwardFromTheNormalisedAngleOn
 }
 
 TEST_F(BonusFlowTest, WeightsAllZeroMakeEverySegmentReachableAndEachLandsOnItsDraw) {
-    StoreText(data.path, Player(true).ToJson());
+    StoreRecord(data.path, BonusPlayer(true));
     auto game = BootHome(data.path);
     UIManager::Ins()->OpenPopup(PopupId::Spin);
     game->RunSeconds(1.0);
@@ -404,7 +385,7 @@ TEST_F(BonusFlowTest, WeightsAllZeroMakeEverySegmentReachableAndEachLandsOnItsDr
 }
 
 TEST_F(BonusFlowTest, TheAdSpinThenTheSecondSpinPayTheirColumnsAndTheButtonHidesAfterwards) {
-    StoreText(data.path, Player(true).ToJson());
+    StoreRecord(data.path, BonusPlayer(true));
     auto game = BootHome(data.path, "nofill");
     ASSERT_TRUE(game->World().Find("ButtonSpin"));
     const int offersBefore = Events("ads_reward_offer");
@@ -493,9 +474,9 @@ TEST(CardPickTest, TheHiddenOrderHoldsThreeOfTheDayAndAtMostTwoOfEachOtherOverMa
 }
 
 TEST_F(BonusFlowTest, TheDaysFirstOpenOffersTheCardPickWhichCreditsOnceThenTheDailyBonusFollows) {
-    GameData record = Player(false);
+    GameData record = BonusPlayer(false);
     record.isFirstTimeOpenDB = true;
-    StoreText(data.path, record.ToJson());
+    StoreRecord(data.path, record);
     auto game = BootHome(data.path);
     ASSERT_TRUE(Tap(*game, "ButtonDailyBonus"));
     game->RunSeconds(0.5);
@@ -544,7 +525,7 @@ TEST_F(BonusFlowTest, TheDaysFirstOpenOffersTheCardPickWhichCreditsOnceThenTheDa
 }
 
 TEST_F(BonusFlowTest, AMissingPictureOrAnEmptyKindListCannotStopTheCardPick) {
-    StoreText(data.path, Player(false).ToJson());
+    StoreRecord(data.path, BonusPlayer(false));
     auto game = BootHome(data.path);
     glasspin::testing::CapturedLog log;
     GameManager::Ins()->Config().dbTypes.clear();
@@ -565,154 +546,12 @@ TEST_F(BonusFlowTest, AMissingPictureOrAnEmptyKindListCannotStopTheCardPick) {
     EXPECT_TRUE(D().bonusRewardsOwed.empty());
 }
 
-// ---- a kill at any frame of a show ----
-
-struct KillCase {
-    const char* name;
-    bool cardPickTaken;
-    // Opens the popup and starts the claim.
-    std::function<void(GameHarness&)> start;
-    // The saved record shows the reward taken.
-    std::function<bool(const GameData&)> taken;
-    // The claim has fully ended.
-    std::function<bool(GameHarness&)> done;
-    // After the reload: paid exactly once.
-    std::function<void(const GameData&)> paidOnce;
-};
-
-GameData Parse(const std::string& text) {
-    GameData record;
-    std::string error;
-    EXPECT_TRUE(record.FromJson(text, error)) << error;
-    return record;
-}
-
-void RunKillCase(const KillCase& c, const std::filesystem::path& dir) {
-    SCOPED_TRACE(c.name);
-    StoreText(dir, Player(c.cardPickTaken).ToJson());
-    std::vector<std::string> states;
-    {
-        auto game = BootHome(dir);
-        c.start(*game);
-        std::set<std::string> seen;
-        glasspin::RewardCinematic* show = Show();
-        for (int frame = 0; frame < 120 * 20 && !c.done(*game); ++frame) {
-            const std::string saved = engine::PlayerPrefs::GetString(DataManager::Key);
-            if (c.taken(Parse(saved)) && seen.insert(saved).second) states.push_back(saved);
-            if (show->IsShowing() && !show->isTriggered && frame % 30 == 0) game->TapObject("RewardClaim");
-            game->RunFrames(1);
-        }
-        ASSERT_TRUE(c.done(*game));
-        const std::string saved = engine::PlayerPrefs::GetString(DataManager::Key);
-        if (c.taken(Parse(saved)) && seen.insert(saved).second) states.push_back(saved);
-        c.paidOnce(D());
-    }
-    ASSERT_GE(states.size(), 2u) << "the mark, the credit";
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        SCOPED_TRACE("saved state " + std::to_string(i));
-        test_support::TempFolder again{"glasspin_bonus_kill"};
-        StoreText(again.path, states[i]);
-        auto game = BootHome(again.path);
-        game->RunFrames(10);
-        c.paidOnce(D());
-        EXPECT_TRUE(D().bonusRewardsOwed.empty());
-    }
-}
-
-TEST_F(BonusFlowTest, AKillAtAnyFrameOfEachShowPaysItExactlyOnce) {
-    const KillCase cases[] = {
-        {"free slot", true,
-         [](GameHarness& g) {
-             ASSERT_TRUE(Tap(g, "ButtonDailyBonus"));
-             g.RunSeconds(0.5);
-             ASSERT_TRUE(Tap(g, "FreeClaim"));
-         },
-         [](const GameData& d) { return d.db2ClaimFreeCount == 1; },
-         [](GameHarness&) {
-             auto* p = Popup<glasspin::PopupDailyBonus2>(PopupId::DailyBonus2);
-             return p && !p->IsClaiming() && Show()->IsComplete();
-         },
-         [](const GameData& d) {
-             EXPECT_EQ(d.coinAmount, kCoins + 50);
-             EXPECT_EQ(d.db2ClaimFreeCount, 1);
-         }},
-        {"ad slot", true,
-         [](GameHarness& g) {
-             ASSERT_TRUE(Tap(g, "ButtonDailyBonus"));
-             g.RunSeconds(0.5);
-             ASSERT_TRUE(Tap(g, "AdClaim0"));
-         },
-         [](const GameData& d) { return d.db2ClaimAdIndex == 1; },
-         [](GameHarness&) {
-             auto* p = Popup<glasspin::PopupDailyBonus2>(PopupId::DailyBonus2);
-             return p && !p->IsClaiming() && Show()->IsComplete();
-         },
-         [](const GameData& d) {
-             EXPECT_EQ(d.coinAmount, kCoins + 150);
-             EXPECT_EQ(d.db2ClaimAdIndex, 1);
-         }},
-        {"ad spin", true,
-         [](GameHarness& g) {
-             ASSERT_TRUE(Tap(g, "ButtonSpin"));
-             g.RunSeconds(1.0);
-             Popup<glasspin::PopupSpin>(PopupId::Spin)->fortuneWheel->probabilities = {0, 0, 0, 1, 0, 0, 0, 0};
-             ASSERT_TRUE(Tap(g, "ButtonSpinAd"));
-         },
-         [](const GameData& d) { return !d.isAdSpinAvailable; },
-         [](GameHarness&) {
-             auto* p = Popup<glasspin::PopupSpin>(PopupId::Spin);
-             return p && !p->IsSpinning() && Show()->IsComplete();
-         },
-         [](const GameData& d) {
-             EXPECT_EQ(d.coinAmount, kCoins + 100);
-             EXPECT_FALSE(d.isAdSpinAvailable);
-             EXPECT_TRUE(d.isIAPSpinAvailable);
-         }},
-        {"second spin", true,
-         [](GameHarness& g) {
-             D().isAdSpinAvailable = false;
-             ASSERT_TRUE(Tap(g, "ButtonSpin"));
-             g.RunSeconds(1.0);
-             Popup<glasspin::PopupSpin>(PopupId::Spin)->fortuneWheel->probabilities = {0, 0, 0, 0, 0, 0, 1, 0};
-             ASSERT_TRUE(Tap(g, "ButtonSpinAgain"));
-         },
-         [](const GameData& d) { return !d.isIAPSpinAvailable; },
-         [](GameHarness&) {
-             auto* p = Popup<glasspin::PopupSpin>(PopupId::Spin);
-             return p && !p->IsOpen() && Show()->IsComplete();
-         },
-         [](const GameData& d) {
-             EXPECT_EQ(d.breakGlassAmount, 1 + 5);
-             EXPECT_FALSE(d.isIAPSpinAvailable);
-         }},
-        {"card pick", false,
-         [](GameHarness& g) {
-             ASSERT_TRUE(Tap(g, "ButtonDailyBonus"));
-             g.RunSeconds(0.5);
-             for (int i = 0; i < 9; ++i) {
-                 g.TapObject("Card" + std::to_string(i));
-                 g.RunFrames(2);
-             }
-         },
-         [](const GameData& d) { return d.cardPickDay == 1; },
-         [](GameHarness&) {
-             auto* p = Popup<glasspin::PopupDailyBonus>(PopupId::DailyBonus);
-             return p && !p->IsOpen();
-         },
-         [](const GameData& d) {
-             EXPECT_EQ(d.coinAmount, kCoins + 20);
-             EXPECT_EQ(d.cardPickDay, 1);
-         }},
-    };
-    for (const KillCase& c : cases) RunKillCase(c, data.path);
-}
-
 // ---- the look ----
 
 TEST_F(BonusFlowTest, ScreenshotsOfEveryBonusPopup) {
     const bool large = std::getenv("GLASSPIN_SHOTS_LARGE") != nullptr;
     const std::string suffix = large ? "_1080" : "_540";
-    StoreText(data.path, Player(false).ToJson());
+    StoreRecord(data.path, BonusPlayer(false));
     auto game = BootHome(data.path, "off", large);
     Shot(*game, "bonus_home" + suffix);
     ASSERT_TRUE(Tap(*game, "ButtonDailyBonus"));

@@ -14,6 +14,7 @@
 #include "game/home/gift_box_reward_cinematic.hpp"
 #include "game/home/home_bootstrapper.hpp"
 #include "game/home/mountain_climb.hpp"
+#include "tests/harness/claim_records.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::DataManager;
@@ -48,27 +49,8 @@ void Shot(GameHarness& game, const std::string& name) {
     if (dir && *dir) game.Screenshot(std::filesystem::path(dir) / (name + ".png"));
 }
 
-GameData Player() {
-    GameData d;
-    d.levelIndex = 20;
-    d.lifeAmount = 5;
-    d.coinAmount = 100;
-    d.isFirstOpenClimbEvent = false;
-    d.LastAppOpenTime(kStart);
-    return d;
-}
-
-// On step 9 with a win waiting: the next replay takes the first chest.
-GameData OneWinFromTheTop() {
-    GameData d = Player();
-    d.isInSession = true;
-    d.enterLeft = 2;
-    d.userPosition = 9;
-    d.levelResults = {true};
-    d.levelEnded_count = 1;
-    for (int i = 0; i < 9; ++i) d.opponentsData.emplace_back(i, "Ann");
-    return d;
-}
+GameData Player() { return glasspin::harness::ClimbPlayer(kStart); }
+GameData OneWinFromTheTop() { return glasspin::harness::ClimbOneWinFromTheTop(kStart); }
 
 bool Active(GameHarness& game, const std::string& name) {
     engine::GameObject* go = game.World().Find(name);
@@ -100,6 +82,31 @@ TEST_F(ClimbFlowTest, TheHomeButtonEntersAClimbAndPlayStartsTheLevel) {
     EXPECT_FALSE(d.isNewDay_climbEvent);
 }
 
+// The board replays the race to the top and pays the first chest once (a kill at any frame of
+// it is the kill-anywhere harness's).
+TEST_F(ClimbFlowTest, TheBoardReplaysTheRaceToTheTopAndPaysTheFirstChest) {
+    StoreText(data.path, OneWinFromTheTop().ToJson());
+    GameHarness game({data.path, kStart, "on", {}, 1080, 1920});
+    game.Boot();
+    bool shot = false;
+    for (int frame = 0; frame < 120 * 30; ++frame) {
+        auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
+        auto* board = Find<glasspin::PopupMountainClimb>(game);
+        if (!shot && Active(game, "PopupMountainClimb") && board->Race().moves[0].size() && frame % 60 == 0 && board->IsReplaying()) {
+            Shot(game, "climb_board_1080");
+            shot = true;
+        }
+        if (gift && gift->claimButton && gift->claimButton->interactable) game.TapObject("GiftBoxClaim");
+        const GameData& d = DataManager::Ins()->gameData;
+        if (HomeReady(game) && !d.isInSession && d.climbChestOwed.empty() && (!gift || !gift->IsShowing())) break;
+        game.RunFrames(1);
+    }
+    const GameData& d = DataManager::Ins()->gameData;
+    EXPECT_EQ(d.coinAmount, 400);
+    EXPECT_FALSE(d.isInSession);
+    EXPECT_TRUE(d.climbChestOwed.empty());
+}
+
 TEST_F(ClimbFlowTest, ANewDayFailsYesterdaysSessionAndTheBoardStillOffersAWayOut) {
     GameData d = OneWinFromTheTop();
     d.levelResults.clear();
@@ -123,50 +130,6 @@ TEST_F(ClimbFlowTest, ANewDayFailsYesterdaysSessionAndTheBoardStillOffersAWayOut
     ASSERT_TRUE(game.RunUntil([&] { return Active(game, "ClimbClose") && !Active(game, "PopupClimbFail"); }, 120 * 5));
     ASSERT_TRUE(game.TapObject("ClimbClose"));
     EXPECT_TRUE(game.RunUntil([&] { return !Active(game, "PopupMountainClimb"); }, 120 * 2));
-}
-
-TEST_F(ClimbFlowTest, AKillAtAnyFrameOfTheChestPayOutPaysItExactlyOnce) {
-    StoreText(data.path, OneWinFromTheTop().ToJson());
-    std::vector<std::string> states;
-    {
-        GameHarness game({data.path, kStart, "on", {}, 1080, 1920});
-        game.Boot();
-        std::set<std::string> seen;
-        bool shot = false;
-        for (int frame = 0; frame < 120 * 30; ++frame) {
-            const std::string saved = engine::PlayerPrefs::GetString(DataManager::Key);
-            if (seen.insert(saved).second) states.push_back(saved);
-            auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
-            if (!shot && Active(game, "PopupMountainClimb") && Find<glasspin::PopupMountainClimb>(game)->Race().moves[0].size() &&
-                frame % 60 == 0 && Find<glasspin::PopupMountainClimb>(game)->IsReplaying()) {
-                Shot(game, "climb_board_1080");
-                shot = true;
-            }
-            if (gift && gift->claimButton && gift->claimButton->interactable) game.TapObject("GiftBoxClaim");
-            if (DataManager::Ins()->gameData.coinAmount == 400 && DataManager::Ins()->gameData.climbChestOwed.empty()) break;
-            game.RunFrames(1);
-        }
-        EXPECT_EQ(DataManager::Ins()->gameData.coinAmount, 400);
-    }
-    ASSERT_GE(states.size(), 3u) << "the session, the chest taken, each credit";
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        SCOPED_TRACE("saved state " + std::to_string(i));
-        test_support::TempFolder again{"glasspin_climb_kill"};
-        StoreText(again.path, states[i]);
-        GameHarness game({again.path, kStart});
-        game.Boot();
-        for (int frame = 0; frame < 120 * 30; ++frame) {
-            auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
-            if (gift && gift->claimButton && gift->claimButton->interactable) game.TapObject("GiftBoxClaim");
-            const GameData& d = DataManager::Ins()->gameData;
-            if (HomeReady(game) && !d.isInSession && d.climbChestOwed.empty() && (!gift || !gift->IsShowing())) break;
-            game.RunFrames(1);
-        }
-        const GameData& d = DataManager::Ins()->gameData;
-        EXPECT_EQ(d.coinAmount, 400);
-        EXPECT_FALSE(d.isInSession);
-        EXPECT_TRUE(d.climbChestOwed.empty());
-    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The daily challenge in the real game: the home's entry opens the calendar, today is played and
 // won by the bot or lost by time and by moves, with the revives and both boosters through their
-// ads, and the calendar's reward track pays each newly reached set once, also when the run is
-// killed at any frame of its show. GLASSPIN_SHOTS names a folder for the screens' PNGs
+// ads, and the calendar's reward track pays each newly reached set once (a kill at any frame of
+// its show is the kill-anywhere harness's). GLASSPIN_SHOTS names a folder for the screens' PNGs
 // (GLASSPIN_SHOTS_LARGE: at 1080x1920).
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@
 #include "game/daily_challenge/popup_daily_challenge.hpp"
 #include "game/daily_challenge/rainbow_nut.hpp"
 #include "game/home/gift_box_reward_cinematic.hpp"
+#include "tests/harness/claim_records.hpp"
 #include "tests/harness/game_harness.hpp"
 
 namespace glasspin {
@@ -40,7 +41,7 @@ namespace {
 using harness::GameHarness;
 
 // A Tuesday in the middle of January; the reward track ships with sets at 3, 7, 14, 21 and 28.
-const engine::DateTime kStart{2027, 1, 12, 10, 0, 0};
+const engine::DateTime kStart = harness::kDailyStart;
 
 void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
     auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
@@ -50,18 +51,7 @@ void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
 }
 
 // A player past the unlock level who has seen both explanations.
-GameData Player() {
-    GameData record;
-    record.levelIndex = 20;
-    record.coinAmount = 500;
-    record.lifeAmount = 5;
-    record.isFirstTimeOpenDC = false;
-    record.isDCPopupTut = false;
-    record.isDCGameplayTut = false;
-    record.LastAppOpenTime(kStart);
-    record.dcMonth = 2027 * 12;
-    return record;
-}
+GameData Player() { return harness::DailyPlayer(); }
 
 bool Shown(const std::string& scene) {
     if (engine::Engine::Current().ActiveScene().Name() != scene || !SceneLoader::HasInstance()) return false;
@@ -351,13 +341,7 @@ TEST_P(DailyBoosterAdTest, TheAutomaticMoveAndTheRandomSwapRunOnlyOnAGrantedAd) 
 INSTANTIATE_TEST_SUITE_P(Ads, DailyBoosterAdTest, ::testing::ValuesIn(kAdCases));
 
 // Seven days won and nothing collected: the sets at 3 and 7 are both newly reached.
-GameData SevenDaysWon() {
-    GameData record = Player();
-    record.dcCompletedDays = {1, 2, 3, 4, 5, 6, 7};
-    record.isDCFreeAvailable = false;
-    record.extraHoleAmount = 1;
-    return record;
-}
+GameData SevenDaysWon() { return harness::DailySevenDaysWon(); }
 
 void ExpectTrackPaid(const GameData& d) {
     EXPECT_EQ(d.coinAmount, 500 + 100 + 150);
@@ -400,34 +384,6 @@ TEST_F(DailyChallengeFlowTest, TheTrackPaysEveryNewlyReachedSetOnceInOrder) {
     ASSERT_TRUE(OpenCalendar(game));
     ASSERT_TRUE(RunTrack(game));
     ExpectTrackPaid(DataManager::Ins()->gameData);
-}
-
-TEST_F(DailyChallengeFlowTest, AKillAtAnyFrameOfTheTracksShowsPaysEachSetExactlyOnce) {
-    StoreText(data.path, SevenDaysWon().ToJson());
-    std::vector<std::string> states;
-    {
-        GameHarness game(Options(data.path));
-        game.Boot();
-        ASSERT_TRUE(OpenCalendar(game));
-        std::set<std::string> seen;
-        // What a kill leaves is what was saved last: record it at every frame of the shows.
-        ASSERT_TRUE(RunTrack(game, [&] {
-            const std::string saved = engine::PlayerPrefs::GetString(DataManager::Key);
-            if (seen.insert(saved).second) states.push_back(saved);
-        }));
-        ExpectTrackPaid(DataManager::Ins()->gameData);
-    }
-    ASSERT_GE(states.size(), 5u) << "two marks and three credits";
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        SCOPED_TRACE("saved state " + std::to_string(i));
-        test_support::TempFolder again{"glasspin_dc_kill"};
-        StoreText(again.path, states[i]);
-        GameHarness game(Options(again.path));
-        game.Boot();
-        ASSERT_TRUE(OpenCalendar(game));
-        ASSERT_TRUE(RunTrack(game));
-        ExpectTrackPaid(DataManager::Ins()->gameData);
-    }
 }
 
 TEST_F(DailyChallengeFlowTest, TheScreensAndPopupsOfTheMode) {

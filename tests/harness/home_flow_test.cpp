@@ -20,6 +20,7 @@
 #include "game/home/home_bootstrapper.hpp"
 #include "game/home/level_progress.hpp"
 #include "game/home/reward_cinematic.hpp"
+#include "tests/harness/claim_records.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::DataManager;
@@ -38,15 +39,7 @@ void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
 }
 
 // Level 12 (index 11) has just been won: it carries the first chest set, 50 coins and an extra hole.
-GameData ChestWin() {
-    GameData record;
-    record.levelIndex = 12;
-    record.isNewLevelAnimation = true;
-    record.coinAmount = 100;
-    record.extraHoleAmount = 1;
-    record.lifeAmount = 5;
-    return record;
-}
+GameData ChestWin() { return glasspin::harness::LevelChestWin(); }
 
 template <class T>
 T* Find(GameHarness& game) {
@@ -121,49 +114,6 @@ TEST_F(HomeFlowTest, AChestWinOpensTheChestThenStepsThePathThenPlayLeadsToTheGam
 
     ASSERT_TRUE(game.TapObject("ButtonPlay"));
     EXPECT_TRUE(game.RunUntil([&] { return game.World().ActiveScene().Name() == "Game"; }, 120 * 5));
-}
-
-TEST_F(HomeFlowTest, AKillAtAnyFrameOfTheChestShowPaysTheChestExactlyOnce) {
-    StoreText(data.path, ChestWin().ToJson());
-    std::vector<std::string> states;
-    {
-        GameHarness game({data.path, kStart});
-        game.Boot();
-        ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
-        auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
-        auto* path = Find<glasspin::LevelProgress>(game);
-        std::set<std::string> seen;
-        bool claimed = false;
-        // What a kill leaves is what was saved last: record it at every frame of the show.
-        for (int frame = 0; frame < 120 * 12 && !path->IsNextLevelAnimationComplete(); ++frame) {
-            const std::string saved = engine::PlayerPrefs::GetString(DataManager::Key);
-            if (seen.insert(saved).second) states.push_back(saved);
-            if (!claimed && gift->claimButton->interactable) claimed = game.TapObject("GiftBoxClaim");
-            game.RunFrames(1);
-        }
-        ASSERT_TRUE(claimed);
-    }
-    ASSERT_GE(states.size(), 3u) << "the mark, each credit";
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        SCOPED_TRACE("saved state " + std::to_string(i));
-        test_support::TempFolder again{"glasspin_home_kill"};
-        StoreText(again.path, states[i]);
-        GameHarness game({again.path, kStart});
-        game.Boot();
-        ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
-        auto* gift = Find<glasspin::GiftBoxRewardCinematic>(game);
-        auto* entry = Find<glasspin::HomeBootstrapper>(game);
-        for (int frame = 0; frame < 120 * 20 && !entry->IsDone(); ++frame) {
-            if (gift->claimButton->interactable) game.TapObject("GiftBoxClaim");
-            game.RunFrames(1);
-        }
-        ASSERT_TRUE(entry->IsDone());
-        const GameData& d = DataManager::Ins()->gameData;
-        EXPECT_EQ(d.coinAmount, 150);
-        EXPECT_EQ(d.extraHoleAmount, 2);
-        EXPECT_TRUE(d.levelChestOwed.empty());
-        EXPECT_EQ(d.levelChestPaidLevel, 11);
-    }
 }
 
 TEST_F(HomeFlowTest, TheTabsChangePagesAndSettingsProfileAndTheShowWorkByTaps) {

@@ -29,6 +29,7 @@
 #include "game/home/level_progress.hpp"
 #include "game/home/reward_cinematic.hpp"
 #include "game/screw/level_result_handover.hpp"
+#include "tests/harness/claim_records.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::DataManager;
@@ -87,19 +88,7 @@ bool RunHome(GameHarness& game, int seconds = 30) {
 }
 
 // A player past both unlocks, the ladder opened before, both periods running.
-GameData Veteran() {
-    GameData record;
-    record.levelIndex = 45;
-    record.lifeAmount = 5;
-    record.coinAmount = 100;
-    record.isFirstTimeOpenWSL = false;
-    record.isPopupScrollAnimation = false;
-    record.wslCollectedWinAmount = -1;
-    record.WSLResetTime(kMonday.AddHours(30));
-    record.isFirstTimeOpenSC = false;
-    record.SCResetTime(glasspin::SCManager::GetStartOfNextMonday(kMonday));
-    return record;
-}
+GameData Veteran() { return glasspin::harness::LiveEventsVeteran(kMonday); }
 
 // The screen of the shots: 540x960, or 1080x1920 with GLASSPIN_SHOTS_LARGE set.
 glasspin::harness::HarnessOptions Screen(const std::filesystem::path& dir, engine::DateTime start) {
@@ -239,15 +228,7 @@ TEST_F(LiveEventsTest, AChestReachedByThePeriodsLastWinIsStillPaid) {
     EXPECT_EQ(glasspin::UIManager::Ins()->BlockCount(), 0);
 }
 
-// A streak of 5 shown at 4 on both: the count, then the ladder climbs and pays the chest at 5.
-GameData ChestDue() {
-    GameData record = Veteran();
-    record.wslWinAmount = 5;
-    record.wslWinAmountHome = 4;
-    record.wslWinAmountPopup = 4;
-    record.wslCollectedWinAmount = 3;
-    return record;
-}
+GameData ChestDue() { return glasspin::harness::LadderChestDue(kMonday); }
 
 struct Expected {
     int coins = 100;
@@ -319,40 +300,6 @@ TEST_F(LiveEventsTest, APeriodEndingDuringTheSequenceStillLowersTheBlockerAndPay
     EXPECT_EQ(Record().coinAmount, AfterChest(5).coins);
     EXPECT_TRUE(Record().wslChestOwed.empty());
     EXPECT_EQ(Record().wslWinAmount, 0);
-}
-
-TEST_F(LiveEventsTest, AKillAtAnyFrameOfTheLadderShowPaysEachChestExactlyOnce) {
-    StoreText(data.path, ChestDue().ToJson());
-    std::vector<std::string> states;
-    {
-        GameHarness game({data.path, kMonday});
-        game.Boot();
-        ASSERT_TRUE(game.RunUntil([&] { return CurtainOpen(game); }, 120 * 10));
-        auto* entry = Find<glasspin::HomeBootstrapper>(game);
-        std::set<std::string> seen;
-        // What a kill leaves is what was saved last: record it at every frame.
-        for (int frame = 0; frame < 120 * 30 && !entry->IsDone(); ++frame) {
-            const std::string saved = engine::PlayerPrefs::GetString(DataManager::Key);
-            if (seen.insert(saved).second) states.push_back(saved);
-            TapThrough(game);
-            game.RunFrames(1);
-        }
-        ASSERT_TRUE(entry->IsDone());
-    }
-    ASSERT_GE(states.size(), 3u) << "the mark, each credit";
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        SCOPED_TRACE("saved state " + std::to_string(i));
-        test_support::TempFolder again{"glasspin_ladder_kill"};
-        StoreText(again.path, states[i]);
-        GameHarness game({again.path, kMonday});
-        game.Boot();
-        ASSERT_TRUE(RunHome(game));
-        const Expected e = AfterChest(5);
-        EXPECT_EQ(Record().coinAmount, e.coins);
-        EXPECT_EQ(Record().extraHoleAmount, e.extraHoles);
-        EXPECT_TRUE(Record().wslChestOwed.empty());
-        EXPECT_EQ(Record().wslCollectedWinAmount, 5);
-    }
 }
 
 // ---- the collection ----
@@ -435,11 +382,7 @@ TEST_F(LiveEventsTest, BelowTheUnlockNoScrewsAreAddedAndTheButtonHides) {
     EXPECT_EQ(Record().scScrewCollecting, 30);
 }
 
-GameData ScrewsPending(int screws) {
-    GameData record = Veteran();
-    record.scScrewCollecting = screws;
-    return record;
-}
+GameData ScrewsPending(int screws) { return glasspin::harness::ScrewsPending(screws, kMonday); }
 
 TEST_F(LiveEventsTest, TheMilestoneIndexMovesOnAndIsSavedBeforeItsShowCredits) {
     StoreText(data.path, ScrewsPending(1000).ToJson());
