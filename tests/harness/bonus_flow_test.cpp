@@ -18,7 +18,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/analytics_service.hpp"
-#include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -37,6 +36,7 @@
 #include "game/home/reward_cinematic.hpp"
 #include "game/home/spin_wheel.hpp"
 #include "tests/game/core/captured_log.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::DataManager;
@@ -44,19 +44,16 @@ using glasspin::GameData;
 using glasspin::GameManager;
 using glasspin::PopupId;
 using glasspin::UIManager;
+using glasspin::flow::Find;
+using glasspin::flow::Shot;
+using glasspin::flow::StoreText;
+using glasspin::flow::Tap;
 using glasspin::harness::GameHarness;
 
 namespace {
 
 const engine::DateTime kStart{2026, 1, 5, 10, 0, 0};
 constexpr int kCoins = 100;
-
-void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, json);
-    ASSERT_TRUE(opened.store->Save());
-}
 
 // A player at home (level 31) on the first start of a day. With `cardPickTaken` the day's card
 // pick is already done, so the daily bonus opens straight away.
@@ -73,17 +70,7 @@ GameData Player(bool cardPickTaken) {
     return record;
 }
 
-void Shot(GameHarness& game, const std::string& name) {
-    const char* dir = std::getenv("GLASSPIN_SHOTS");
-    if (dir && *dir) game.Screenshot(std::filesystem::path(dir) / (name + ".png"));
-}
-
 GameData& D() { return DataManager::Ins()->gameData; }
-
-template <class T>
-T* Find(GameHarness& game) {
-    return game.World().FindObjectOfType<T>();
-}
 
 bool HomeIdle(GameHarness& game) {
     if (game.World().ActiveScene().Name() != "Home" || !glasspin::SceneLoader::HasInstance()) return false;
@@ -104,13 +91,6 @@ std::unique_ptr<GameHarness> BootHome(const std::filesystem::path& dir, const st
     game->Boot();
     EXPECT_TRUE(game->RunUntil([&] { return HomeIdle(*game); }, 120 * 10));
     return game;
-}
-
-// Taps a named object and lets the tap land.
-bool Tap(GameHarness& game, const std::string& name) {
-    if (!game.TapObject(name)) return false;
-    game.RunFrames(2);
-    return true;
 }
 
 glasspin::RewardCinematic* Show() { return glasspin::FormHome::Ins()->RewardCinematic(); }

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/button.hpp"
 #include "game/core/data_manager.hpp"
@@ -14,39 +13,22 @@
 #include "game/home/gift_box_reward_cinematic.hpp"
 #include "game/home/home_bootstrapper.hpp"
 #include "game/home/mountain_climb.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::DataManager;
 using glasspin::GameData;
 using glasspin::MountainClimbController;
+using glasspin::flow::Active;
+using glasspin::flow::Find;
+using glasspin::flow::HomeReady;
+using glasspin::flow::Shot;
+using glasspin::flow::StoreText;
 using glasspin::harness::GameHarness;
 
 namespace {
 
 const engine::DateTime kStart{2026, 1, 5, 10, 0, 0};
-
-void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, json);
-    ASSERT_TRUE(opened.store->Save());
-}
-
-template <class T>
-T* Find(GameHarness& game) {
-    return game.World().FindObjectOfType<T>();
-}
-
-bool HomeReady(GameHarness& game) {
-    if (game.World().ActiveScene().Name() != "Home") return false;
-    auto* entry = Find<glasspin::HomeBootstrapper>(game);
-    return entry && entry->IsDone();
-}
-
-void Shot(GameHarness& game, const std::string& name) {
-    const char* dir = std::getenv("GLASSPIN_SHOTS");
-    if (dir && *dir) game.Screenshot(std::filesystem::path(dir) / (name + ".png"));
-}
 
 GameData Player() {
     GameData d;
@@ -68,11 +50,6 @@ GameData OneWinFromTheTop() {
     d.levelEnded_count = 1;
     for (int i = 0; i < 9; ++i) d.opponentsData.emplace_back(i, "Ann");
     return d;
-}
-
-bool Active(GameHarness& game, const std::string& name) {
-    engine::GameObject* go = game.World().Find(name);
-    return go && go->ActiveInHierarchy();
 }
 
 class ClimbFlowTest : public ::testing::Test {

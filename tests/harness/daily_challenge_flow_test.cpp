@@ -13,7 +13,6 @@
 #include "app/autoplay.hpp"
 #include "engine/net/reachability.hpp"
 #include "engine/platform/ad_network.hpp"
-#include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -32,22 +31,17 @@
 #include "game/daily_challenge/popup_daily_challenge.hpp"
 #include "game/daily_challenge/rainbow_nut.hpp"
 #include "game/home/gift_box_reward_cinematic.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 
 namespace glasspin {
 namespace {
 
+using flow::StoreText;
 using harness::GameHarness;
 
 // A Tuesday in the middle of January; the reward track ships with sets at 3, 7, 14, 21 and 28.
 const engine::DateTime kStart{2027, 1, 12, 10, 0, 0};
-
-void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, json);
-    ASSERT_TRUE(opened.store->Save());
-}
 
 // A player past the unlock level who has seen both explanations.
 GameData Player() {

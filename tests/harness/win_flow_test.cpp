@@ -10,18 +10,14 @@
 #include "game/screw/game_bootstrapper.hpp"
 #include "game/screw/game_screen.hpp"
 #include "game/screw/popup_win.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
 
+using glasspin::flow::InGameScene;
 using glasspin::harness::GameHarness;
-
-bool InGameScene() {
-    return glasspin::SceneLoader::HasInstance() &&
-           glasspin::SceneLoader::Ins()->CurrentSceneId() == glasspin::SceneId::Game &&
-           !glasspin::SceneLoader::Ins()->IsLoading();
-}
 
 // The game scene with its screen; the screen is built here while the scene does not build it yet.
 glasspin::FormGame* EnterGame(GameHarness& game) {
