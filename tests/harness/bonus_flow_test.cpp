@@ -44,11 +44,8 @@ using glasspin::GameData;
 using glasspin::GameManager;
 using glasspin::PopupId;
 using glasspin::UIManager;
-using glasspin::flow::Find;
-using glasspin::flow::Shot;
-using glasspin::flow::StoreText;
-using glasspin::flow::Tap;
 using glasspin::harness::GameHarness;
+using namespace glasspin::flow;
 
 namespace {
 

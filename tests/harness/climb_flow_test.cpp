@@ -19,12 +19,8 @@
 using glasspin::DataManager;
 using glasspin::GameData;
 using glasspin::MountainClimbController;
-using glasspin::flow::Active;
-using glasspin::flow::Find;
-using glasspin::flow::HomeReady;
-using glasspin::flow::Shot;
-using glasspin::flow::StoreText;
 using glasspin::harness::GameHarness;
+using namespace glasspin::flow;
 
 namespace {
 

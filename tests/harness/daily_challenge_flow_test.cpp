@@ -96,6 +96,20 @@ bool PlayToday(GameHarness& game) {
                          120 * 10);
 }
 
+// Boots to the home, then goes through the calendar into today's challenge.
+bool BootIntoToday(GameHarness& game) {
+    game.Boot();
+    if (!OpenCalendar(game)) {
+        ADD_FAILURE() << "the calendar did not open";
+        return false;
+    }
+    if (!PlayToday(game)) {
+        ADD_FAILURE() << "today's challenge did not start";
+        return false;
+    }
+    return true;
+}
+
 DCLevelManager& Manager() { return *DCLevelManager::Ins(); }
 
 std::string FindText(GameHarness& game, const std::string& name) {
@@ -186,9 +200,7 @@ TEST_F(DailyChallengeFlowTest, ALossByTimeIsRevivedByAdThenByCoinsThenNoMore) {
 TEST_F(DailyChallengeFlowTest, ALossByMovesComesTenSecondsAfterTheNoticeAndItsReviveUnlocksTheRainbowNut) {
     StoreText(data.path, Player().ToJson());
     GameHarness game(Options(data.path));
-    game.Boot();
-    ASSERT_TRUE(OpenCalendar(game));
-    ASSERT_TRUE(PlayToday(game));
+    ASSERT_TRUE(BootIntoToday(game));
     UIManager* ui = UIManager::Ins();
     RainbowNut* rainbow = Board::Ins()->RainbowNuts().back();
     ASSERT_TRUE(rainbow->IsLock());
@@ -225,9 +237,7 @@ TEST_F(DailyChallengeFlowTest, ALossByMovesComesTenSecondsAfterTheNoticeAndItsRe
 TEST_F(DailyChallengeFlowTest, ALossByTimeStopsTheNoticeAndItsReviveLeavesTheBoardPlayable) {
     StoreText(data.path, Player().ToJson());
     GameHarness game(Options(data.path));
-    game.Boot();
-    ASSERT_TRUE(OpenCalendar(game));
-    ASSERT_TRUE(PlayToday(game));
+    ASSERT_TRUE(BootIntoToday(game));
     UIManager* ui = UIManager::Ins();
     Manager().NoMoreMovesAvailable();
     game.RunSeconds(3);
@@ -252,9 +262,7 @@ TEST_F(DailyChallengeFlowTest, ALossByTimeStopsTheNoticeAndItsReviveLeavesTheBoa
 TEST_F(DailyChallengeFlowTest, AReviveThatCouldNotHelpIsNotSold) {
     StoreText(data.path, Player().ToJson());
     GameHarness game(Options(data.path));
-    game.Boot();
-    ASSERT_TRUE(OpenCalendar(game));
-    ASSERT_TRUE(PlayToday(game));
+    ASSERT_TRUE(BootIntoToday(game));
     UIManager* ui = UIManager::Ins();
     // The rainbow nut was already bought: out of moves now, a revive would unlock nothing.
     Board::Ins()->RainbowNuts().back()->Unlock();
@@ -290,9 +298,7 @@ TEST_P(DailyBoosterAdTest, TheAutomaticMoveAndTheRandomSwapRunOnlyOnAGrantedAd) 
     const AdCase& c = GetParam();
     StoreText(data.path, Player().ToJson());
     GameHarness game(Options(data.path, "on"));
-    game.Boot();
-    ASSERT_TRUE(OpenCalendar(game));
-    ASSERT_TRUE(PlayToday(game));
+    ASSERT_TRUE(BootIntoToday(game));
     game.RunSeconds(2);  // the rewarded ad loads
     engine::AdShowScript script;
     script.steps = c.steps;

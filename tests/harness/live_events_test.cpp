@@ -33,11 +33,8 @@
 
 using glasspin::DataManager;
 using glasspin::GameData;
-using glasspin::flow::CurtainOpen;
-using glasspin::flow::Find;
-using glasspin::flow::Shot;
-using glasspin::flow::StoreText;
 using glasspin::harness::GameHarness;
+using namespace glasspin::flow;
 
 namespace {
 
