@@ -18,6 +18,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/coin_display.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_config.hpp"
@@ -50,13 +51,6 @@ constexpr float kBoosterBar = 230;
 GameData& gameData() { return DataManager::Ins()->gameData; }
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 void Click() { AudioManager::Ins()->PlaySound(SoundId::Click, 100); }
-
-template <class T, class Fn>
-void Bind(engine::Button* button, T* owner, Fn fn) {
-    button->onClick.AddListener([h = engine::HandleOf(owner), fn] {
-        if (T* o = h.Get()) fn(o);
-    });
-}
 
 // The scene's board, also before anything has asked the singleton for it.
 Board* SceneBoard() {

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_config.hpp"
 #include "game/core/game_data.hpp"
@@ -44,13 +45,6 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Ju
 GameData& gameData() { return DataManager::Ins()->gameData; }
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 void Click() { AudioManager::Ins()->PlaySound(SoundId::Click, 100); }
-
-template <class T, class Fn>
-void Bind(engine::Button* button, T* owner, Fn fn) {
-    button->onClick.AddListener([h = engine::HandleOf(owner), fn] {
-        if (T* o = h.Get()) fn(o);
-    });
-}
 
 bool Won(const GameData& data, int day) {
     return std::find(data.dcCompletedDays.begin(), data.dcCompletedDays.end(), day) != data.dcCompletedDays.end();

@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/coin_display.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_data.hpp"
@@ -59,13 +60,6 @@ protected:
         if (refresh && DataManager::HasInstance()) refresh();
     }
 };
-
-template <class T, class Fn>
-void Bind(engine::Button* button, T* owner, Fn fn) {
-    button->onClick.AddListener([h = engine::HandleOf(owner), fn] {
-        if (T* o = h.Get()) fn(o);
-    });
-}
 
 // A round button with a drawing and a caption under it, for the side entries.
 engine::Button* RoundButton(engine::GameObject* parent, const char* name, const char* sprite, const char* caption,

@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "engine/core/engine.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/popup_id.hpp"
 #include "game/core/popup_templates.hpp"
@@ -180,9 +181,7 @@ T* BuildButton(engine::GameObject* bar, Booster booster, float x, CollectBooster
 
     button->iconPrefab = IconOf(look.icon, 110);
     button->collectBoosterAnimator = engine::HandleOf(animator);
-    press->onClick.AddListener([h = engine::HandleOf(button)] {
-        if (T* b = h.Get()) b->OnClick();
-    });
+    Bind(press, button, &T::OnClick);
     return button;
 }
 
@@ -214,20 +213,12 @@ float SlotX(int slot) { return (static_cast<float>(slot) - 2.0f) * (kButtonSize.
 
 // ---- the popups ----
 
-// Runs `click` on the popup when `button` is pressed, while the popup lives.
-template <class T, class Method>
-void OnClickCall(engine::Button* button, T* popup, Method click) {
-    button->onClick.AddListener([handle = engine::HandleOf(popup), click] {
-        if (T* p = handle.Get()) (p->*click)();
-    });
-}
-
 // A panel headed by the booster's name, with a close button that runs `OnClickClose`.
 template <class T>
 engine::GameObject* ClosablePanel(T* popup, const BoosterLook& look) {
     engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {840, 1040});
     engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), look.title);
-    OnClickCall(UiFactory::CreateHeaderClose(panel->gameObject(), title), popup, &T::OnClickClose);
+    Bind(UiFactory::CreateHeaderClose(panel->gameObject(), title), popup, &T::OnClickClose);
     return panel->gameObject();
 }
 
@@ -281,7 +272,7 @@ PopupBase* BuildIntroduce(engine::GameObject* parent, PopupId id, Booster booste
     DescriptionLine(panel->gameObject(), look, -565);
     engine::Button* getIt =
         BottomButton(panel->gameObject(), "ButtonGetIt", "Get it", engine::ButtonLook::Green, 60, {440, 150});
-    OnClickCall(getIt, popup, &T::OnClickGetIt);
+    Bind(getIt, popup, &T::OnClickGetIt);
     return popup;
 }
 
@@ -303,11 +294,11 @@ PopupBase* BuildMore(engine::GameObject* parent, PopupId id, Booster booster) {
     coin->raycastTarget = false;
     coin->rectTransform()->Place(Anchor::Left, {110, 5}, {80, 80});
     popup->coinPriceText = engine::HandleOf(price);
-    OnClickCall(coins, popup, &T::OnClickUseCoin);
+    Bind(coins, popup, &T::OnClickUseCoin);
 
     engine::Button* ads = AdButton(panel, "ButtonAds", "Free +" + std::to_string(PopupMoreBooster::kAdAmount));
     popup->moreByAdsButton = engine::HandleOf(ads->gameObject());
-    OnClickCall(ads, popup, &T::OnClickAds);
+    Bind(ads, popup, &T::OnClickAds);
     return popup;
 }
 
@@ -327,10 +318,10 @@ PopupBase* BuildUse(engine::GameObject* parent, PopupId id, Booster booster) {
 
     engine::Button* use = BottomButton(panel, "ButtonUse", "USE", engine::ButtonLook::Green, 230, {500, 150});
     popup->buttonName = engine::HandleOf(use->GetComponentInChildren<engine::Text>());
-    OnClickCall(use, popup, &T::OnClickUse);
+    Bind(use, popup, &T::OnClickUse);
     engine::Button* ads = AdButton(panel, "ButtonClaimAd", "Free use");
     popup->claimAdObject = engine::HandleOf(ads->gameObject());
-    OnClickCall(ads, popup, &T::OnClickClaimAd);
+    Bind(ads, popup, &T::OnClickClaimAd);
 
     engine::RectTransform* flights = UiFactory::CreateRect(popup->Content()->gameObject(), "CollectBoosterAnimator");
     flights->Place(Anchor::Center, {0, 0}, {10, 10});
