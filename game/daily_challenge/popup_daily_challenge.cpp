@@ -480,27 +480,25 @@ void PopupDailyChallenge::ActiveButton(engine::GameObject* button) {
     currentButton = engine::HandleOf(button);
 }
 
-void PopupDailyChallenge::OnClickPlay() {
-    if (playing || !trackDone) return;
+DCDay* PopupDailyChallenge::DayToPlay() {
+    if (playing || !trackDone) return nullptr;
     Click();
     if (!GameManager::Ins()->IsInternetAvailable()) {
         UIManager::Ins()->OpenPopup(PopupId::NoInternet);
-        return;
+        return nullptr;
     }
-    DCDay* d = currentDay.Get();
+    return currentDay.Get();
+}
+
+void PopupDailyChallenge::OnClickPlay() {
+    DCDay* d = DayToPlay();
     if (!d) return;
     gameData().isDCFreeAvailable = false;
     PlayDay(d->Day());
 }
 
 void PopupDailyChallenge::OnClickPlayAd() {
-    if (playing || !trackDone) return;
-    Click();
-    if (!GameManager::Ins()->IsInternetAvailable()) {
-        UIManager::Ins()->OpenPopup(PopupId::NoInternet);
-        return;
-    }
-    DCDay* d = currentDay.Get();
+    DCDay* d = DayToPlay();
     if (!d) return;
     const int day = d->Day();
     AdsManager::Ins()->ShowRewardedAd(kPlayAdPlacement, kPlayAdButton, [self = engine::HandleOf(this), day] {
