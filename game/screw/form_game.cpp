@@ -21,6 +21,7 @@
 #include "game/core/popup_templates.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/core/services/ads_manager.hpp"
+#include "game/core/transform_extensions.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/core/ui_particles.hpp"
 #include "game/screw/ads_hole_button.hpp"
@@ -49,9 +50,7 @@ namespace {
 GameData& gameData() { return DataManager::Ins()->gameData; }
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 
-void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* o = go.Get()) o->SetActive(active);
-}
+using TransformExtensions::SetActive;
 
 void Paint(engine::Image* image, const ImageLook& look) {
     if (image) image->SetGradient(look.top, look.bottom);

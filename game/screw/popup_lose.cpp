@@ -21,6 +21,7 @@
 #include "game/core/popup_id.hpp"
 #include "game/core/services/ads_manager.hpp"
 #include "game/core/services/analytics_manager.hpp"
+#include "game/core/transform_extensions.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/screw/board_link.hpp"
 #include "game/screw/level_attempt.hpp"
@@ -34,9 +35,7 @@ namespace {
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 GameData& gameData() { return DataManager::Ins()->gameData; }
 
-void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* o = go.Get()) o->SetActive(active);
-}
+using TransformExtensions::SetActive;
 
 }  // namespace
 
