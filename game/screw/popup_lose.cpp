@@ -14,6 +14,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/coin_display.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
@@ -334,16 +335,9 @@ PopupLose* PopupLose::Build(engine::GameObject* parent) {
     CoinDisplay* purse = CoinDisplay::Create(content, {330, 96});
     purse->gameObject()->GetComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -250}, {330, 96});
 
-    const auto self = engine::HandleOf(popup);
-    coinButton->onClick.AddListener([self] {
-        if (PopupLose* p = self.Get()) p->OnClickKeepPlayingCoin();
-    });
-    adButton->onClick.AddListener([self] {
-        if (PopupLose* p = self.Get()) p->OnClickKeepPlayingAd();
-    });
-    giveUp->onClick.AddListener([self] {
-        if (PopupLose* p = self.Get()) p->OnClickGiveUp();
-    });
+    Bind(coinButton, popup, &PopupLose::OnClickKeepPlayingCoin);
+    Bind(adButton, popup, &PopupLose::OnClickKeepPlayingAd);
+    Bind(giveUp, popup, &PopupLose::OnClickGiveUp);
     popup->gameObject()->SetActive(false);
     return popup;
 }

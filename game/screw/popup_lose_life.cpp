@@ -12,6 +12,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/life_display.hpp"
@@ -176,13 +177,8 @@ PopupLoseLife* PopupLoseLife::Build(engine::GameObject* parent) {
     popup->button_label_tmp = engine::HandleOf(leave->GetComponentInChildren<engine::Text>());
     popup->leaveButton = engine::HandleOf(leave);
 
-    const auto self = engine::HandleOf(popup);
-    leave->onClick.AddListener([self] {
-        if (PopupLoseLife* p = self.Get()) p->OnClickLeave();
-    });
-    close->onClick.AddListener([self] {
-        if (PopupLoseLife* p = self.Get()) p->OnClickClose();
-    });
+    Bind(leave, popup, &PopupLoseLife::OnClickLeave);
+    Bind(close, popup, &PopupLoseLife::OnClickClose);
     popup->gameObject()->SetActive(false);
     return popup;
 }
