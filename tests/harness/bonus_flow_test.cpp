@@ -485,8 +485,7 @@ TEST_F(BonusFlowTest, TheDaysFirstOpenOffersTheCardPickWhichCreditsOnceThenTheDa
     // turn nothing.
     int tapped = 0;
     for (int i = 0; i < 9; ++i) {
-        ASSERT_TRUE(game->TapObject("Card" + std::to_string(i)));
-        game->RunFrames(2);
+        ASSERT_TRUE(Tap(*game, "Card" + std::to_string(i)));
         ++tapped;
         if (i == 0) {
             EXPECT_EQ(pick->openedTypes.size(), 1u);
@@ -696,15 +695,13 @@ TEST_F(BonusFlowTest, ScreenshotsOfEveryBonusPopup) {
     game->RunSeconds(0.6);
     Shot(*game, "card_pick" + suffix);
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(game->TapObject("Card" + std::to_string(i)));
-        game->RunFrames(2);
+        ASSERT_TRUE(Tap(*game, "Card" + std::to_string(i)));
     }
     game->RunSeconds(0.5);
     Shot(*game, "card_pick_open" + suffix);
     auto* pick = Popup<glasspin::PopupDailyBonus>(PopupId::DailyBonus);
     for (int i = 2; i < 9 && !pick->IsCollecting(); ++i) {
-        ASSERT_TRUE(game->TapObject("Card" + std::to_string(i)));
-        game->RunFrames(2);
+        ASSERT_TRUE(Tap(*game, "Card" + std::to_string(i)));
     }
     game->RunSeconds(2.6);
     Shot(*game, "card_pick_collect" + suffix);

@@ -63,8 +63,7 @@ TEST_F(ClimbFlowTest, TheHomeButtonEntersAClimbAndPlayStartsTheLevel) {
     game.RunSeconds(0.5);
     Shot(game, "climb_enter");
     ASSERT_TRUE(Active(game, "ClimbEnter"));
-    ASSERT_TRUE(game.TapObject("ClimbEnter"));
-    game.RunFrames(2);
+    ASSERT_TRUE(Tap(game, "ClimbEnter"));
     EXPECT_TRUE(Active(game, "ClimbSearch"));
     ASSERT_TRUE(game.RunUntil([&] { return game.World().ActiveScene().Name() == "Game"; }, 120 * 8));
     const GameData& d = DataManager::Ins()->gameData;
@@ -157,8 +156,7 @@ TEST_F(ClimbFlowTest, ABoardWithNothingPendingOpensOnceAndOffersItsWayOutAtOnce)
     ASSERT_TRUE(game.RunUntil([&] { return HomeReady(game); }, 120 * 15));
     auto* climb = Find<MountainClimbController>(game);
     ASSERT_NE(climb, nullptr);
-    ASSERT_TRUE(game.TapObject("ButtonTreasureClimb"));
-    game.RunFrames(2);
+    ASSERT_TRUE(Tap(game, "ButtonTreasureClimb"));
     auto* board = climb->popupMountainClimb.Get();
     ASSERT_TRUE(board->IsOpen());
     EXPECT_TRUE(Active(game, "ClimbClose"));

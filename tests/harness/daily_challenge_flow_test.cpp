@@ -38,6 +38,7 @@ namespace glasspin {
 namespace {
 
 using flow::StoreText;
+using flow::Tap;
 using harness::GameHarness;
 
 // A Tuesday in the middle of January; the reward track ships with sets at 3, 7, 14, 21 and 28.
@@ -211,8 +212,7 @@ TEST_F(DailyChallengeFlowTest, ALossByMovesComesTenSecondsAfterTheNoticeAndItsRe
     EXPECT_EQ(FindText(game, "OutOfMovesText"), "Out of moves.\nGame over in 10s.");
     EXPECT_TRUE(game.World().FindObjectOfType<ButtonRandomSwap>()->hand->ActiveSelf()) << "the hint hand points at the swap";
     // The pause button does nothing while the notice counts.
-    ASSERT_TRUE(game.TapObject("ButtonPauseDC"));
-    game.RunFrames(2);
+    ASSERT_TRUE(Tap(game, "ButtonPauseDC"));
     EXPECT_FALSE(ui->IsPopupOpen(PopupId::PauseDC));
     game.RunSeconds(5.0);
     Shot(game, "dc_out_of_moves");

@@ -17,6 +17,7 @@
 namespace {
 
 using glasspin::flow::InGameScene;
+using glasspin::flow::Tap;
 using glasspin::harness::GameHarness;
 
 // The game scene with its screen; the screen is built here while the scene does not build it yet.
@@ -43,8 +44,7 @@ TEST(WinFlowTest, AWonLevelIsClaimedOnScreenAndTheNextStartFindsTheNextLevelPaid
         game.RunSeconds(1.0);
         ASSERT_TRUE(form->popupWin->IsOpen());
         ASSERT_TRUE(game.Screenshot("win_flow_popup.png"));
-        ASSERT_TRUE(game.TapObject("ButtonClaim"));
-        game.RunFrames(2);
+        ASSERT_TRUE(Tap(game, "ButtonClaim"));
         EXPECT_TRUE(game.TapObject("ButtonClaim")) << "the popup is still there";
         ASSERT_TRUE(game.RunUntil([] { return glasspin::DataManager::Ins()->gameData.levelIndex == 1; }, 120 * 5));
         EXPECT_EQ(glasspin::DataManager::Ins()->gameData.coinAmount, 10);
