@@ -31,6 +31,7 @@
 #include "game/daily_challenge/nut_base.hpp"
 #include "game/daily_challenge/rainbow_nut.hpp"
 #include "tests/harness/headless_board.hpp"
+#include "tests/support/content_folder.hpp"
 
 namespace glasspin::harness {
 
@@ -56,15 +57,7 @@ public:
         Step();
     }
 
-    static std::filesystem::path ContentDir() {
-        const char* dir = std::getenv("GLASSPIN_CONTENT");
-        if (dir && *dir) return dir;
-#ifdef GLASSPIN_CONTENT_DIR
-        return GLASSPIN_CONTENT_DIR;  // when CTest lists the cases, before the test environment
-#else
-        return "content";
-#endif
-    }
+    static std::filesystem::path ContentDir() { return test_support::ContentFolder(); }
     // Level `index` of the shipped month.
     static std::optional<StageInfo> ShippedStage(std::size_t index) {
         const auto wrapper = LoadLevelWrapperFile(DailyLevelsPath(ContentDir()).string());
