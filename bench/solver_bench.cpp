@@ -10,16 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/content_folder.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
 namespace {
 
 constexpr std::size_t kHeaviest = 8;
 
-std::filesystem::path ContentDir() {
-    if (const char* dir = std::getenv("GLASSPIN_CONTENT"); dir && *dir) return dir;
-    return GLASSPIN_CONTENT_DIR;
-}
+std::filesystem::path ContentDir() { return test_support::ContentFolder(); }
 
 // Every shipped screw level, named as the loader names them ("main/level_001").
 std::vector<std::string> ShippedLevels() {

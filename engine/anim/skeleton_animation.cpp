@@ -196,13 +196,17 @@ void SkeletonAnimation::ReleaseChain(int slot) {
     }
 }
 
-TrackEntry SkeletonAnimation::SetAnimation(int track, std::string_view animation, bool loop) {
+int SkeletonAnimation::FindAnimation(std::string_view animation) const {
     const int a = data_ ? data_->FindAnimation(animation) : -1;
-    if (a < 0) {
+    if (a < 0)
         Log::Warning("Skeleton '" + (data_ ? data_->Name() : std::string()) + "' has no animation '" +
                      std::string(animation) + "'");
-        return {};
-    }
+    return a;
+}
+
+TrackEntry SkeletonAnimation::SetAnimation(int track, std::string_view animation, bool loop) {
+    const int a = FindAnimation(animation);
+    if (a < 0) return {};
     Track* t = TrackAt(track, true);
     if (!t) return {};
     ReleaseChain(t->current);
@@ -218,12 +222,8 @@ TrackEntry SkeletonAnimation::SetAnimation(int track, std::string_view animation
 }
 
 TrackEntry SkeletonAnimation::AddAnimation(int track, std::string_view animation, bool loop, float delay) {
-    const int a = data_ ? data_->FindAnimation(animation) : -1;
-    if (a < 0) {
-        Log::Warning("Skeleton '" + (data_ ? data_->Name() : std::string()) + "' has no animation '" +
-                     std::string(animation) + "'");
-        return {};
-    }
+    const int a = FindAnimation(animation);
+    if (a < 0) return {};
     Track* t = TrackAt(track, true);
     if (!t) return {};
     const int slot = NewSlot(track, a, loop);

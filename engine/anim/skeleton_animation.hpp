@@ -137,6 +137,8 @@ private:
     };
 
     int NewSlot(int track, int animation, bool loop);
+    // The animation's index, or -1 (warned) when the skeleton has none of that name.
+    int FindAnimation(std::string_view animation) const;
     void ReleaseChain(int slot);
     Track* TrackAt(int track, bool grow);
     float EndOf(const TrackEntry::Slot& s) const;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/engine_world.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -119,39 +120,22 @@ private:
 
 namespace {
 
-PhysicsWorld2D* gWorld2D = nullptr;
-
-// Lives in the world's phase hook; the engine drops its hooks after every object is gone.
-struct World2DKeeper {
-    PhysicsWorld2D* world;
-    explicit World2DKeeper(PhysicsWorld2D* w) : world(w) {}
-    World2DKeeper(const World2DKeeper&) = delete;
-    World2DKeeper& operator=(const World2DKeeper&) = delete;
-    ~World2DKeeper() {
-        if (gWorld2D == world) gWorld2D = nullptr;
-        delete world;
-    }
-};
+constinit EngineWorldSlot<PhysicsWorld2D> gWorld2D;
 
 }  // namespace
 
 PhysicsWorld2D& PhysicsWorld2D::Get() {
-    Engine& engine = Engine::Current();
-    if (gWorld2D && &gWorld2D->engine_ == &engine) return *gWorld2D;
-    gWorld2D = new PhysicsWorld2D(engine);
-    return *gWorld2D;
+    if (PhysicsWorld2D* world = gWorld2D.Find()) return *world;
+    // The world's hook owns it from here.
+    return *new PhysicsWorld2D(Engine::Current());
 }
 
-PhysicsWorld2D* PhysicsWorld2D::Find() {
-    if (!gWorld2D || !Engine::Exists() || &gWorld2D->engine_ != &Engine::Current()) return nullptr;
-    return gWorld2D;
-}
+PhysicsWorld2D* PhysicsWorld2D::Find() { return gWorld2D.Find(); }
 
 PhysicsWorld2D::PhysicsWorld2D(Engine& engine) : engine_(engine) {
     world_.SetContactFilter(this);
     world_.SetGravity(ToB2(gravity));
-    auto keeper = std::make_shared<World2DKeeper>(this);
-    hookId_ = engine_.AddPhaseHook(Phase::Physics, [keeper] { keeper->world->OnPhysicsPhase(); });
+    hookId_ = gWorld2D.Own(engine_, this, Phase::Physics, [](PhysicsWorld2D& world) { world.OnPhysicsPhase(); });
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {

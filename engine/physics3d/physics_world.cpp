@@ -10,25 +10,13 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/engine_world.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine::detail {
 namespace {
 
-PhysicsWorld* gWorld = nullptr;
-
-// Lives in the world's phase hook. The engine drops its hooks when it goes, after every object
-// is gone, and that takes the world with it.
-struct WorldKeeper {
-    PhysicsWorld* world;
-    explicit WorldKeeper(PhysicsWorld* w) : world(w) {}
-    WorldKeeper(const WorldKeeper&) = delete;
-    WorldKeeper& operator=(const WorldKeeper&) = delete;
-    ~WorldKeeper() {
-        if (gWorld == world) gWorld = nullptr;
-        delete world;
-    }
-};
+constinit EngineWorldSlot<PhysicsWorld> gWorld;
 
 constexpr float kPlaceholderRadius = 0.05f;
 constexpr float kBoxMargin = 0.04f;
@@ -111,16 +99,12 @@ bool WithinDistance(const btConvexShape& a, const btTransform& ta, const btConve
 // ---- lifetime ----
 
 PhysicsWorld& PhysicsWorld::Get() {
-    Engine& engine = Engine::Current();
-    if (gWorld && &gWorld->engine_ == &engine) return *gWorld;
-    gWorld = new PhysicsWorld(engine);
-    return *gWorld;
+    if (PhysicsWorld* world = gWorld.Find()) return *world;
+    // The world's hook owns it from here.
+    return *new PhysicsWorld(Engine::Current());
 }
 
-PhysicsWorld* PhysicsWorld::Find() {
-    if (!gWorld || !Engine::Exists() || &gWorld->engine_ != &Engine::Current()) return nullptr;
-    return gWorld;
-}
+PhysicsWorld* PhysicsWorld::Find() { return gWorld.Find(); }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -146,8 +130,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     receivers_.reserve(16);
     rayHits_.reserve(64);
     candidates_.reserve(256);
-    auto keeper = std::make_shared<WorldKeeper>(this);
-    hookId_ = engine_.AddPhaseHook(Phase::Physics, [keeper] { keeper->world->OnPhysicsPhase(); });
+    hookId_ = gWorld.Own(engine_, this, Phase::Physics, [](PhysicsWorld& world) { world.OnPhysicsPhase(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -32,6 +32,11 @@ void DestroyChildren(engine::Transform& parent);
 // Destroys every child object of `parent` at once.
 void DestroyChildrenImmediate(engine::Transform& parent);
 
+// Shows or hides the object behind `object`; nothing once it is gone.
+inline void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(active);
+}
+
 template <class T>
 T* GetOrAddComponent(engine::GameObject& object) {
     return object.GetOrAddComponent<T>();

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/core/random.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "game/core/audio_manager.hpp"
 #include "game/core/color_extensions.hpp"
 #include "game/daily_challenge/daily_art.hpp"
+#include "game/daily_challenge/fly_off.hpp"
 #include "game/daily_challenge/level_info.hpp"
 #include "game/daily_challenge/nut_base.hpp"
 #include "game/daily_challenge/screen_projection.hpp"
@@ -100,21 +100,7 @@ void Bolt::Despawn() {
     engine::Tween::Kill(transform());
     myCollider->SetEnabled(true);
     SetSortingOrder(order + 2);
-    engine::Random& random = engine::Random::Shared();
-    auto* body = gameObject()->AddComponent<engine::Rigidbody2D>();
-    body->mass = mass * random.Range(0.9f, 1.1f);
-    body->gravityScale = gravity * random.Range(0.9f, 1.1f);
-    const float s = random.Range(0, 2) == 0 ? -1.0f : 1.0f;
-    body->AddTorque(torque * random.Range(0.9f, 1.1f) * s);
-    const float r = random.Range(0.2f, 1.0f);
-    force *= random.Range(0.9f, 1.1f);
-    const engine::Vector3 p = transform().Position();
-    const engine::Vector2 from{explosionX * r * s, -10.0f};
-    engine::Vector2 dir{p.x - from.x, p.y - from.y};
-    const float len = dir.Magnitude();
-    dir = len > 1e-5f ? dir / len : engine::Vector2{};
-    body->AddForce(dir * force, engine::ForceMode2D::Impulse);
-    engine::Object::Destroy(gameObject(), 5.0f);
+    FlyOff(*gameObject(), mass, gravity, force, torque, explosionX);
 }
 
 void Bolt::EnableScrewing() {

@@ -18,8 +18,10 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/coin_display.hpp"
 #include "game/core/data_manager.hpp"
+#include "game/core/raised_disc.hpp"
 #include "game/core/game_config.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/popup_id.hpp"
@@ -50,13 +52,6 @@ constexpr float kBoosterBar = 230;
 GameData& gameData() { return DataManager::Ins()->gameData; }
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 void Click() { AudioManager::Ins()->PlaySound(SoundId::Click, 100); }
-
-template <class T, class Fn>
-void Bind(engine::Button* button, T* owner, Fn fn) {
-    button->onClick.AddListener([h = engine::HandleOf(owner), fn] {
-        if (T* o = h.Get()) fn(o);
-    });
-}
 
 // The scene's board, also before anything has asked the singleton for it.
 Board* SceneBoard() {
@@ -141,16 +136,6 @@ void RegisterIcons() {
         return true;
     }();
     (void)done;
-}
-
-engine::Image* Disc(engine::GameObject* parent, const char* name, Color color, float size) {
-    engine::Image* disc = UiFactory::CreateImage(parent, name, color, {size, size});
-    disc->shape = engine::ImageShape::Ellipse;
-    disc->SetGradient(Palette::Lighter(color, 0.3f), color);
-    disc->outlineWidth = 7;
-    disc->outlineColor = Color::White();
-    disc->SetShadow(engine::Shadow{{0, 8}, 14, 0, Palette::Shadow});
-    return disc;
 }
 
 // The small green "ad" badge on a booster or a button.
@@ -370,7 +355,7 @@ PopupDCTut* PopupDCTut::Build(engine::GameObject* parent) {
     demo->Place(Anchor::Top, {0, -190}, {700, 220});
     const Color colors[] = {Palette::ScrewRed, Palette::ScrewBlue, Palette::ScrewRed};
     for (int i = 0; i < 3; ++i) {
-        engine::Image* nut = Disc(demo->gameObject(), "Nut", colors[i], 150);
+        engine::Image* nut = CreateRaisedDisc(demo->gameObject(), "Nut", colors[i], 150);
         nut->raycastTarget = false;
         nut->rectTransform()->Place(Anchor::Center, {-220.0f + 220.0f * static_cast<float>(i), -20}, {150, 150});
         engine::Image* hole = UiFactory::CreateImage(nut->gameObject(), "Hole", Palette::Darker(colors[i], 0.45f), {54, 54});
@@ -378,7 +363,7 @@ PopupDCTut* PopupDCTut::Build(engine::GameObject* parent) {
         hole->raycastTarget = false;
     }
     // The left nut's bolt, lifted, on its way to the empty red nut on the right.
-    engine::Image* bolt = Disc(demo->gameObject(), "Bolt", Palette::ScrewRed, 84);
+    engine::Image* bolt = CreateRaisedDisc(demo->gameObject(), "Bolt", Palette::ScrewRed, 84);
     bolt->raycastTarget = false;
     bolt->rectTransform()->Place(Anchor::Center, {-220, 90}, {84, 84});
     Body(panel->gameObject(), "Tap a bolt to lift it, then tap an empty nut of its colour to screw it in.", -440);
@@ -404,7 +389,7 @@ PopupLoseDC* PopupLoseDC::Build(engine::GameObject* parent) {
     engine::Text* timeTitle = UiFactory::CreateHeader(panel->gameObject(), "Out of time");
     popup->moveObjects.push_back(engine::HandleOf(moveTitle->gameObject()->Parent()));
     popup->timeObjects.push_back(engine::HandleOf(timeTitle->gameObject()->Parent()));
-    engine::Image* face = Disc(panel->gameObject(), "Picture", Palette::ScrewRed, 200);
+    engine::Image* face = CreateRaisedDisc(panel->gameObject(), "Picture", Palette::ScrewRed, 200);
     face->raycastTarget = false;
     face->rectTransform()->Place(Anchor::Top, {0, -180}, {200, 200});
     engine::Image* moveIcon = UiFactory::CreateSprite(face->gameObject(), "dc_swap", {130, 130});
@@ -551,7 +536,7 @@ PopupWinDC* PopupWinDC::Build(engine::GameObject* parent) {
     auto* popup = PopupBase::Create<PopupWinDC>(parent, "PopupWinDC");
     engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {860, 900});
     UiFactory::CreateHeader(panel->gameObject(), "Well done!");
-    engine::Image* star = Disc(panel->gameObject(), "Picture", Palette::ScrewYellow, 240);
+    engine::Image* star = CreateRaisedDisc(panel->gameObject(), "Picture", Palette::ScrewYellow, 240);
     star->raycastTarget = false;
     star->rectTransform()->Place(Anchor::Top, {0, -190}, {240, 240});
     engine::Image* icon = UiFactory::CreateSprite(star->gameObject(), "star", {160, 160});
@@ -661,7 +646,7 @@ FormDC* BuildDCScreen() {
     well->raycastTarget = false;
 
     // Automatic moves, left.
-    engine::Image* autoDisc = Disc(bottom->gameObject(), "ButtonAutoMove", Palette::ButtonBlue, 170);
+    engine::Image* autoDisc = CreateRaisedDisc(bottom->gameObject(), "ButtonAutoMove", Palette::ButtonBlue, 170);
     autoDisc->rectTransform()->Place(Anchor::Center, {-200, 10}, {170, 170});
     engine::Image* autoIcon = UiFactory::CreateSprite(autoDisc->gameObject(), "dc_auto_move", {120, 120});
     autoIcon->raycastTarget = false;
@@ -686,7 +671,7 @@ FormDC* BuildDCScreen() {
     Bind(autoDisc->gameObject()->AddComponent<engine::Button>(), autoMove, [](ButtonAutoMove* b) { b->OnClick(); });
 
     // Random swap, right.
-    engine::Image* swapDisc = Disc(bottom->gameObject(), "ButtonRandomSwap", Palette::ButtonBlue, 170);
+    engine::Image* swapDisc = CreateRaisedDisc(bottom->gameObject(), "ButtonRandomSwap", Palette::ButtonBlue, 170);
     swapDisc->rectTransform()->Place(Anchor::Center, {200, 10}, {170, 170});
     engine::Image* swapIcon = UiFactory::CreateSprite(swapDisc->gameObject(), "dc_swap", {120, 120});
     swapIcon->raycastTarget = false;

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_config.hpp"
 #include "game/core/game_data.hpp"
@@ -44,13 +45,6 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Ju
 GameData& gameData() { return DataManager::Ins()->gameData; }
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 void Click() { AudioManager::Ins()->PlaySound(SoundId::Click, 100); }
-
-template <class T, class Fn>
-void Bind(engine::Button* button, T* owner, Fn fn) {
-    button->onClick.AddListener([h = engine::HandleOf(owner), fn] {
-        if (T* o = h.Get()) fn(o);
-    });
-}
 
 bool Won(const GameData& data, int day) {
     return std::find(data.dcCompletedDays.begin(), data.dcCompletedDays.end(), day) != data.dcCompletedDays.end();
@@ -486,27 +480,25 @@ void PopupDailyChallenge::ActiveButton(engine::GameObject* button) {
     currentButton = engine::HandleOf(button);
 }
 
-void PopupDailyChallenge::OnClickPlay() {
-    if (playing || !trackDone) return;
+DCDay* PopupDailyChallenge::DayToPlay() {
+    if (playing || !trackDone) return nullptr;
     Click();
     if (!GameManager::Ins()->IsInternetAvailable()) {
         UIManager::Ins()->OpenPopup(PopupId::NoInternet);
-        return;
+        return nullptr;
     }
-    DCDay* d = currentDay.Get();
+    return currentDay.Get();
+}
+
+void PopupDailyChallenge::OnClickPlay() {
+    DCDay* d = DayToPlay();
     if (!d) return;
     gameData().isDCFreeAvailable = false;
     PlayDay(d->Day());
 }
 
 void PopupDailyChallenge::OnClickPlayAd() {
-    if (playing || !trackDone) return;
-    Click();
-    if (!GameManager::Ins()->IsInternetAvailable()) {
-        UIManager::Ins()->OpenPopup(PopupId::NoInternet);
-        return;
-    }
-    DCDay* d = currentDay.Get();
+    DCDay* d = DayToPlay();
     if (!d) return;
     const int day = d->Day();
     AdsManager::Ins()->ShowRewardedAd(kPlayAdPlacement, kPlayAdButton, [self = engine::HandleOf(this), day] {

@@ -154,6 +154,9 @@ private:
     static engine::Routine TrackRoutine(PopupDailyChallenge* self, bool collect);
     // Shows the owed set and waits until it has been credited.
     static engine::Routine CollectReward(PopupDailyChallenge* self, int index);
+    // The day a press of a play button may start: none while one starts, before the track is
+    // done, or offline (then the player is told).
+    DCDay* DayToPlay();
     std::vector<engine::Handle<DCDay>> days;
     bool trackDone = false;
     bool playing = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/anim/anim_graphic.hpp"
 #include "engine/anim/particle_emitter.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -25,6 +24,7 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/popup_id.hpp"
 #include "game/core/ui_manager.hpp"
+#include "game/core/ui_particles.hpp"
 #include "game/home/bonus_rewards.hpp"
 
 namespace glasspin {
@@ -287,18 +287,7 @@ PopupDailyBonus* PopupDailyBonus::Build(engine::GameObject* parent) {
         popup->items.push_back(engine::HandleOf(item));
     }
 
-    engine::RectTransform* particles = UiFactory::CreateRect(popup->gameObject(), "CoinParticles");
-    particles->Stretch();
-    auto* coins = particles->gameObject()->AddComponent<engine::ParticleEmitter>();
-    coins->settings.count = 10;
-    coins->settings.rate = 25;
-    coins->settings.drawable = "coin";
-    coins->settings.sizeMin = 64;
-    coins->settings.sizeMax = 80;
-    coins->settings.turnSpeed = 1.5f;
-    auto* graphic = particles->gameObject()->AddComponent<engine::AnimGraphic>();
-    graphic->ShowParticles(coins);
-    graphic->raycastTarget = false;
+    engine::ParticleEmitter* coins = CreateCoinBurst(popup->gameObject(), "CoinParticles", 10);
     const auto self = engine::HandleOf(popup);
     coins->SetOrigin([self] {
         engine::RectTransform* r = self ? self->iconHolder.Get() : nullptr;

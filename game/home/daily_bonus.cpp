@@ -12,6 +12,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_config.hpp"
 #include "game/core/game_data.hpp"
@@ -39,13 +40,6 @@ engine::DateTime Now() { return GameManager::Ins()->Now(); }
 
 constexpr Color kLocked = Color::Hex(0xC9C4DE);
 constexpr Color kClaimedGrey = Color::Hex(0xB3ADCF);
-
-template <class T, class Fn>
-void Bind(engine::Button* button, T* owner, Fn fn) {
-    button->onClick.AddListener([h = engine::HandleOf(owner), fn] {
-        if (T* o = h.Get()) fn(o);
-    });
-}
 
 LCRewardType OwedType(DailyBonus2RewardType type) {
     return type == DailyBonus2RewardType::InfiniteLife ? LCRewardType::Life : LCRewardType::Coin;

@@ -11,6 +11,7 @@
 #include "engine/ui/text_field.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/popup_id.hpp"
 #include "game/core/popup_templates.hpp"
@@ -30,13 +31,6 @@ using engine::UiFactory;
 GameData& gameData() { return DataManager::Ins()->gameData; }
 
 void Click() { AudioManager::Ins()->PlaySound(SoundId::Click, 100); }
-
-template <class T, class Fn>
-void Bind(engine::Button* button, T* owner, Fn fn) {
-    button->onClick.AddListener([h = engine::HandleOf(owner), fn] {
-        if (T* o = h.Get()) fn(o);
-    });
-}
 
 engine::Button* CloseButtonOn(engine::Image* panel, engine::Text* title) {
     return UiFactory::CreateHeaderClose(panel->gameObject(), title);

@@ -14,8 +14,10 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/coin_display.hpp"
 #include "game/core/data_manager.hpp"
+#include "game/core/raised_disc.hpp"
 #include "game/core/game_data.hpp"
 #include "game/core/life_display.hpp"
 #include "game/core/popup_id.hpp"
@@ -60,22 +62,10 @@ protected:
     }
 };
 
-template <class T, class Fn>
-void Bind(engine::Button* button, T* owner, Fn fn) {
-    button->onClick.AddListener([h = engine::HandleOf(owner), fn] {
-        if (T* o = h.Get()) fn(o);
-    });
-}
-
 // A round button with a drawing and a caption under it, for the side entries.
 engine::Button* RoundButton(engine::GameObject* parent, const char* name, const char* sprite, const char* caption,
                             Color color, Vector2 at, Vector2 anchor) {
-    engine::Image* disc = UiFactory::CreateImage(parent, name, color, {170, 170});
-    disc->shape = engine::ImageShape::Ellipse;
-    disc->SetGradient(Palette::Lighter(color, 0.3f), color);
-    disc->outlineWidth = 7;
-    disc->outlineColor = Color::White();
-    disc->SetShadow(engine::Shadow{{0, 8}, 14, 0, Palette::Shadow});
+    engine::Image* disc = CreateRaisedDisc(parent, name, color, 170);
     disc->rectTransform()->Place(anchor, at, {170, 170});
     engine::Image* icon = UiFactory::CreateSprite(disc->gameObject(), sprite, {104, 104});
     icon->raycastTarget = false;

@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/content_root.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/date_time_utils.hpp"
@@ -45,13 +46,6 @@ int SecondsToMidnight() {
 bool IsOneShotStep(int step) {
     const auto& s = gameConfig().ClimbEvent_oneShot_levels;
     return std::find(s.begin(), s.end(), step) != s.end();
-}
-
-template <class T, class Fn>
-void Bind(engine::Button* button, T* owner, Fn fn) {
-    button->onClick.AddListener([h = engine::HandleOf(owner), fn] {
-        if (T* o = h.Get()) fn(o);
-    });
 }
 
 engine::Button* ClimbButton(engine::GameObject* parent, const char* name, const char* label, engine::ButtonLook look,

@@ -1,6 +1,5 @@
 #include "game/home/reward_show_base.hpp"
 
-#include "engine/anim/anim_graphic.hpp"
 #include "engine/anim/particle_emitter.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/affine2.hpp"
@@ -11,6 +10,7 @@
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/life_manager.hpp"
+#include "game/core/ui_particles.hpp"
 
 namespace glasspin {
 
@@ -69,18 +69,7 @@ void RewardShowBase::BuildSlots(engine::GameObject* parent, engine::GameObject* 
         else if (kind != RewardKind::Coin) s.destination = targets.booster;
         slot->gameObject()->SetActive(false);
     }
-    engine::RectTransform* layer = UiFactory::CreateRect(particleLayer, "CoinParticles");
-    layer->Stretch();
-    auto* coins = layer->gameObject()->AddComponent<engine::ParticleEmitter>();
-    coins->settings.count = 10;
-    coins->settings.rate = 25;
-    coins->settings.drawable = "coin";
-    coins->settings.sizeMin = 64;
-    coins->settings.sizeMax = 80;
-    coins->settings.turnSpeed = 1.5f;
-    auto* graphic = layer->gameObject()->AddComponent<engine::AnimGraphic>();
-    graphic->ShowParticles(coins);
-    graphic->raycastTarget = false;
+    engine::ParticleEmitter* coins = CreateCoinBurst(particleLayer, "CoinParticles", 10);
     coinDestination = targets.coin;
     const auto self = engine::HandleOf(this);
     coins->SetAttractor([self] {

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/collection_extensions.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/event_dispatcher.hpp"
@@ -55,13 +56,6 @@ constexpr Segment kPrizes[PopupSpin::kSegments] = {
     {LCRewardType::Hammer, 1, 5, "booster_hammer", Palette::ScrewCyan},
     {LCRewardType::Coin, 20, 400, "coin", Palette::ScrewOrange},
 };
-
-template <class T, class Fn>
-void Bind(engine::Button* button, T* owner, Fn fn) {
-    button->onClick.AddListener([h = engine::HandleOf(owner), fn] {
-        if (T* o = h.Get()) fn(o);
-    });
-}
 
 std::string PrizeLabel(const Segment& s, bool adSpin) {
     const int amount = adSpin ? s.adAmount : s.secondAmount;

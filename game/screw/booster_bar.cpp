@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "engine/core/engine.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/popup_id.hpp"
 #include "game/core/popup_templates.hpp"
@@ -180,9 +181,7 @@ T* BuildButton(engine::GameObject* bar, Booster booster, float x, CollectBooster
 
     button->iconPrefab = IconOf(look.icon, 110);
     button->collectBoosterAnimator = engine::HandleOf(animator);
-    press->onClick.AddListener([h = engine::HandleOf(button)] {
-        if (T* b = h.Get()) b->OnClick();
-    });
+    Bind(press, button, &T::OnClick);
     return button;
 }
 
@@ -214,8 +213,13 @@ float SlotX(int slot) { return (static_cast<float>(slot) - 2.0f) * (kButtonSize.
 
 // ---- the popups ----
 
-engine::Button* CloseButton(engine::GameObject* panel, engine::Text* title) {
-    return UiFactory::CreateHeaderClose(panel, title);
+// A panel headed by the booster's name, with a close button that runs `OnClickClose`.
+template <class T>
+engine::GameObject* ClosablePanel(T* popup, const BoosterLook& look) {
+    engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {840, 1040});
+    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), look.title);
+    Bind(UiFactory::CreateHeaderClose(panel->gameObject(), title), popup, &T::OnClickClose);
+    return panel->gameObject();
 }
 
 // The booster's picture in a well on the panel; returns the picture.
@@ -230,6 +234,32 @@ engine::Image* Showcase(engine::GameObject* panel, const BoosterLook& look, floa
     return icon;
 }
 
+// What the booster does, under its picture.
+void DescriptionLine(engine::GameObject* panel, const BoosterLook& look, float top) {
+    Label(panel, look.line, 42, {720, 140}, Anchor::Top, {0, top})->wrap = true;
+}
+
+// A button on the panel's bottom edge, `bottom` above it.
+engine::Button* BottomButton(engine::GameObject* panel, const char* name, const std::string& label,
+                             engine::ButtonLook tone, float bottom, Vector2 size) {
+    engine::Button* button = UiFactory::CreateButton(panel, label, tone, size);
+    button->gameObject()->name = name;
+    button->rectTransform()->Place(Anchor::Bottom, {0, bottom}, size);
+    return button;
+}
+
+// The blue button under the main one that plays a rewarded ad: the play mark before `label`.
+engine::Button* AdButton(engine::GameObject* panel, const char* name, const std::string& label) {
+    engine::Button* ads = BottomButton(panel, name, "", engine::ButtonLook::Blue, 60, {500, 130});
+    engine::Text* text = ads->GetComponentInChildren<engine::Text>();
+    text->text = label;
+    text->rectTransform()->Stretch({150, 12}, {-60, 0});
+    engine::Image* play = UiFactory::CreateSprite(ads->gameObject(), "play", {66, 66});
+    play->raycastTarget = false;
+    play->rectTransform()->Place(Anchor::Left, {100, 5}, {66, 66});
+    return ads;
+}
+
 template <class T>
 PopupBase* BuildIntroduce(engine::GameObject* parent, PopupId id, Booster booster) {
     const BoosterLook look = LookOf(booster);
@@ -239,14 +269,10 @@ PopupBase* BuildIntroduce(engine::GameObject* parent, PopupId id, Booster booste
     Showcase(panel->gameObject(), look, -170);
     engine::Text* name = UiFactory::CreateTitle(panel->gameObject(), look.title, 64, {720, 90});
     name->rectTransform()->Place(Anchor::Top, {0, -465}, {720, 90});
-    engine::Text* line = Label(panel->gameObject(), look.line, 42, {720, 140}, Anchor::Top, {0, -565});
-    line->wrap = true;
-    engine::Button* getIt = UiFactory::CreateButton(panel->gameObject(), "Get it", engine::ButtonLook::Green);
-    getIt->gameObject()->name = "ButtonGetIt";
-    getIt->rectTransform()->Place(Anchor::Bottom, {0, 60}, {440, 150});
-    getIt->onClick.AddListener([h = engine::HandleOf(popup)] {
-        if (T* p = h.Get()) p->OnClickGetIt();
-    });
+    DescriptionLine(panel->gameObject(), look, -565);
+    engine::Button* getIt =
+        BottomButton(panel->gameObject(), "ButtonGetIt", "Get it", engine::ButtonLook::Green, 60, {440, 150});
+    Bind(getIt, popup, &T::OnClickGetIt);
     return popup;
 }
 
@@ -254,21 +280,13 @@ template <class T>
 PopupBase* BuildMore(engine::GameObject* parent, PopupId id, Booster booster) {
     const BoosterLook look = LookOf(booster);
     auto* popup = PopupBase::Create<T>(parent, PopupTemplateName(id));
-    engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {840, 1040});
-    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), look.title);
-    const auto handle = engine::HandleOf(popup);
-    CloseButton(panel->gameObject(), title)->onClick.AddListener([handle] {
-        if (T* p = handle.Get()) p->OnClickClose();
-    });
-    engine::Image* icon = Showcase(panel->gameObject(), look, -180);
+    engine::GameObject* panel = ClosablePanel(popup, look);
+    engine::Image* icon = Showcase(panel, look, -180);
     Badge(icon->gameObject(), "Count", engine::Palette::ButtonGreen, 96, {90, -80},
           "x" + std::to_string(PopupMoreBooster::kCoinAmount));
-    engine::Text* line = Label(panel->gameObject(), look.line, 42, {720, 140}, Anchor::Top, {0, -470});
-    line->wrap = true;
+    DescriptionLine(panel, look, -470);
 
-    engine::Button* coins = UiFactory::CreateButton(panel->gameObject(), "", engine::ButtonLook::Green, {500, 150});
-    coins->gameObject()->name = "ButtonUseCoin";
-    coins->rectTransform()->Place(Anchor::Bottom, {0, 230}, {500, 150});
+    engine::Button* coins = BottomButton(panel, "ButtonUseCoin", "", engine::ButtonLook::Green, 230, {500, 150});
     engine::Text* price = coins->GetComponentInChildren<engine::Text>();
     price->text = "0";
     price->rectTransform()->Stretch({170, 14}, {-60, 0});
@@ -276,23 +294,11 @@ PopupBase* BuildMore(engine::GameObject* parent, PopupId id, Booster booster) {
     coin->raycastTarget = false;
     coin->rectTransform()->Place(Anchor::Left, {110, 5}, {80, 80});
     popup->coinPriceText = engine::HandleOf(price);
-    coins->onClick.AddListener([handle] {
-        if (T* p = handle.Get()) p->OnClickUseCoin();
-    });
+    Bind(coins, popup, &T::OnClickUseCoin);
 
-    engine::Button* ads = UiFactory::CreateButton(panel->gameObject(), "", engine::ButtonLook::Blue, {500, 130});
-    ads->gameObject()->name = "ButtonAds";
-    ads->rectTransform()->Place(Anchor::Bottom, {0, 60}, {500, 130});
-    engine::Text* free = ads->GetComponentInChildren<engine::Text>();
-    free->text = "Free +" + std::to_string(PopupMoreBooster::kAdAmount);
-    free->rectTransform()->Stretch({150, 12}, {-60, 0});
-    engine::Image* play = UiFactory::CreateSprite(ads->gameObject(), "play", {66, 66});
-    play->raycastTarget = false;
-    play->rectTransform()->Place(Anchor::Left, {100, 5}, {66, 66});
+    engine::Button* ads = AdButton(panel, "ButtonAds", "Free +" + std::to_string(PopupMoreBooster::kAdAmount));
     popup->moreByAdsButton = engine::HandleOf(ads->gameObject());
-    ads->onClick.AddListener([handle] {
-        if (T* p = handle.Get()) p->OnClickAds();
-    });
+    Bind(ads, popup, &T::OnClickAds);
     return popup;
 }
 
@@ -300,42 +306,22 @@ template <class T>
 PopupBase* BuildUse(engine::GameObject* parent, PopupId id, Booster booster) {
     const BoosterLook look = LookOf(booster);
     auto* popup = PopupBase::Create<T>(parent, PopupTemplateName(id));
-    engine::Image* panel = UiFactory::CreatePanel(popup->Content()->gameObject(), {840, 1040});
-    engine::Text* title = UiFactory::CreateHeader(panel->gameObject(), look.title);
-    const auto handle = engine::HandleOf(popup);
-    CloseButton(panel->gameObject(), title)->onClick.AddListener([handle] {
-        if (T* p = handle.Get()) p->OnClickClose();
-    });
-    engine::Image* icon = Showcase(panel->gameObject(), look, -180);
+    engine::GameObject* panel = ClosablePanel(popup, look);
+    engine::Image* icon = Showcase(panel, look, -180);
     popup->useTransform = engine::HandleOf(icon->rectTransform());
     engine::Text* amount = Badge(icon->gameObject(), "Amount", engine::Palette::ButtonGreen, 96, {90, -80}, "0");
     popup->amountObject = engine::HandleOf(amount->gameObject()->Parent());
     popup->amountTmp = engine::HandleOf(amount);
     engine::Text* plus = Badge(icon->gameObject(), "Plus", engine::Palette::Header, 96, {90, -80}, "+");
     popup->plusObject = engine::HandleOf(plus->gameObject()->Parent());
-    engine::Text* line = Label(panel->gameObject(), look.line, 42, {720, 140}, Anchor::Top, {0, -470});
-    line->wrap = true;
+    DescriptionLine(panel, look, -470);
 
-    engine::Button* use = UiFactory::CreateButton(panel->gameObject(), "USE", engine::ButtonLook::Green, {500, 150});
-    use->gameObject()->name = "ButtonUse";
-    use->rectTransform()->Place(Anchor::Bottom, {0, 230}, {500, 150});
+    engine::Button* use = BottomButton(panel, "ButtonUse", "USE", engine::ButtonLook::Green, 230, {500, 150});
     popup->buttonName = engine::HandleOf(use->GetComponentInChildren<engine::Text>());
-    use->onClick.AddListener([handle] {
-        if (T* p = handle.Get()) p->OnClickUse();
-    });
-    engine::Button* ads = UiFactory::CreateButton(panel->gameObject(), "", engine::ButtonLook::Blue, {500, 130});
-    ads->gameObject()->name = "ButtonClaimAd";
-    ads->rectTransform()->Place(Anchor::Bottom, {0, 60}, {500, 130});
-    engine::Text* free = ads->GetComponentInChildren<engine::Text>();
-    free->text = "Free use";
-    free->rectTransform()->Stretch({150, 12}, {-60, 0});
-    engine::Image* play = UiFactory::CreateSprite(ads->gameObject(), "play", {66, 66});
-    play->raycastTarget = false;
-    play->rectTransform()->Place(Anchor::Left, {100, 5}, {66, 66});
+    Bind(use, popup, &T::OnClickUse);
+    engine::Button* ads = AdButton(panel, "ButtonClaimAd", "Free use");
     popup->claimAdObject = engine::HandleOf(ads->gameObject());
-    ads->onClick.AddListener([handle] {
-        if (T* p = handle.Get()) p->OnClickClaimAd();
-    });
+    Bind(ads, popup, &T::OnClickClaimAd);
 
     engine::RectTransform* flights = UiFactory::CreateRect(popup->Content()->gameObject(), "CollectBoosterAnimator");
     flights->Place(Anchor::Center, {0, 0}, {10, 10});

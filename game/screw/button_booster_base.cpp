@@ -5,6 +5,7 @@
 #include "engine/ui/text.hpp"
 #include "game/core/audio_manager.hpp"
 #include "game/core/data_manager.hpp"
+#include "game/core/transform_extensions.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/screw/board_refs.hpp"
 #include "game/screw/level_controller.hpp"
@@ -17,9 +18,7 @@ namespace {
 
 int LevelIndex() { return DataManager::Ins()->gameData.levelIndex; }
 
-void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* o = go.Get()) o->SetActive(active);
-}
+using TransformExtensions::SetActive;
 
 // Screws still on the plates: with none a booster has nothing to act on.
 bool ScrewsLeft() {

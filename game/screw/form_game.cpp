@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/anim/anim_graphic.hpp"
 #include "engine/anim/particle_emitter.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/palette.hpp"
@@ -22,7 +21,9 @@
 #include "game/core/popup_templates.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/core/services/ads_manager.hpp"
+#include "game/core/transform_extensions.hpp"
 #include "game/core/ui_manager.hpp"
+#include "game/core/ui_particles.hpp"
 #include "game/screw/ads_hole_button.hpp"
 #include "game/screw/board_link.hpp"
 #include "game/screw/booster_bar.hpp"
@@ -49,9 +50,7 @@ namespace {
 GameData& gameData() { return DataManager::Ins()->gameData; }
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 
-void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* o = go.Get()) o->SetActive(active);
-}
+using TransformExtensions::SetActive;
 
 void Paint(engine::Image* image, const ImageLook& look) {
     if (image) image->SetGradient(look.top, look.bottom);
@@ -313,9 +312,7 @@ Timer* BuildTimer(engine::GameObject* bar, engine::GameObject* screen) {
     veilGroup->alpha = 0;
     veilGroup->blocksRaycasts = false;
     timer->freezeGroup = engine::HandleOf(veilGroup);
-    engine::RectTransform* flakesRect = UiFactory::CreateRect(snow->gameObject(), "Flakes");
-    flakesRect->Stretch();
-    auto* flakes = flakesRect->gameObject()->AddComponent<engine::ParticleEmitter>();
+    engine::ParticleEmitter* flakes = CreateParticleLayer(snow->gameObject(), "Flakes");
     flakes->settings.count = 60;
     flakes->settings.rate = 6;
     flakes->settings.drawable = "star";
@@ -329,12 +326,11 @@ Timer* BuildTimer(engine::GameObject* bar, engine::GameObject* screen) {
     flakes->settings.gravity = 60;
     flakes->settings.glow = Color{1, 1, 1, 0.2f};
     flakes->playOnEnable = true;
-    const auto flakesHandle = engine::HandleOf(flakesRect);
+    const auto flakesHandle = engine::HandleOf(flakes->GetComponent<engine::RectTransform>());
     flakes->SetOrigin([flakesHandle] {
         engine::RectTransform* r = flakesHandle.Get();
         return r ? Vector2{r->CanvasRect().Center().x, r->CanvasRect().y + 40} : Vector2{};
     });
-    flakesRect->gameObject()->AddComponent<engine::AnimGraphic>()->ShowParticles(flakes);
     snow->gameObject()->SetActive(false);
     timer->snowEffect = engine::HandleOf(snow->gameObject());
 

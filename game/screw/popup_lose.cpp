@@ -14,6 +14,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/coin_display.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
@@ -21,6 +22,7 @@
 #include "game/core/popup_id.hpp"
 #include "game/core/services/ads_manager.hpp"
 #include "game/core/services/analytics_manager.hpp"
+#include "game/core/transform_extensions.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/screw/board_link.hpp"
 #include "game/screw/level_attempt.hpp"
@@ -34,9 +36,7 @@ namespace {
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 GameData& gameData() { return DataManager::Ins()->gameData; }
 
-void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* o = go.Get()) o->SetActive(active);
-}
+using TransformExtensions::SetActive;
 
 }  // namespace
 
@@ -335,16 +335,9 @@ PopupLose* PopupLose::Build(engine::GameObject* parent) {
     CoinDisplay* purse = CoinDisplay::Create(content, {330, 96});
     purse->gameObject()->GetComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -250}, {330, 96});
 
-    const auto self = engine::HandleOf(popup);
-    coinButton->onClick.AddListener([self] {
-        if (PopupLose* p = self.Get()) p->OnClickKeepPlayingCoin();
-    });
-    adButton->onClick.AddListener([self] {
-        if (PopupLose* p = self.Get()) p->OnClickKeepPlayingAd();
-    });
-    giveUp->onClick.AddListener([self] {
-        if (PopupLose* p = self.Get()) p->OnClickGiveUp();
-    });
+    Bind(coinButton, popup, &PopupLose::OnClickKeepPlayingCoin);
+    Bind(adButton, popup, &PopupLose::OnClickKeepPlayingAd);
+    Bind(giveUp, popup, &PopupLose::OnClickGiveUp);
     popup->gameObject()->SetActive(false);
     return popup;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_tween.hpp"
 #include "game/core/audio_manager.hpp"
+#include "game/core/button_bind.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/life_display.hpp"
@@ -19,6 +20,7 @@
 #include "game/core/popup_id.hpp"
 #include "game/core/popup_templates.hpp"
 #include "game/core/services/ads_manager.hpp"
+#include "game/core/transform_extensions.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/screw/board_link.hpp"
 #include "game/screw/level_attempt.hpp"
@@ -31,9 +33,7 @@ namespace {
 const GameConfig& gameConfig() { return GameManager::Ins()->Config(); }
 GameData& gameData() { return DataManager::Ins()->gameData; }
 
-void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* o = go.Get()) o->SetActive(active);
-}
+using TransformExtensions::SetActive;
 
 }  // namespace
 
@@ -177,13 +177,8 @@ PopupLoseLife* PopupLoseLife::Build(engine::GameObject* parent) {
     popup->button_label_tmp = engine::HandleOf(leave->GetComponentInChildren<engine::Text>());
     popup->leaveButton = engine::HandleOf(leave);
 
-    const auto self = engine::HandleOf(popup);
-    leave->onClick.AddListener([self] {
-        if (PopupLoseLife* p = self.Get()) p->OnClickLeave();
-    });
-    close->onClick.AddListener([self] {
-        if (PopupLoseLife* p = self.Get()) p->OnClickClose();
-    });
+    Bind(leave, popup, &PopupLoseLife::OnClickLeave);
+    Bind(close, popup, &PopupLoseLife::OnClickClose);
     popup->gameObject()->SetActive(false);
     return popup;
 }

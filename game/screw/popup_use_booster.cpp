@@ -4,6 +4,7 @@
 #include "game/core/audio_manager.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/services/ads_manager.hpp"
+#include "game/core/transform_extensions.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/screw/booster_names.hpp"
 #include "game/screw/core_manager.hpp"
@@ -14,9 +15,7 @@ namespace {
 
 GameData& gameData() { return DataManager::Ins()->gameData; }
 
-void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* o = go.Get()) o->SetActive(active);
-}
+using TransformExtensions::SetActive;
 
 }  // namespace
 

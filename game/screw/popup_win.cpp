@@ -28,6 +28,7 @@
 #include "game/core/services/ads_manager.hpp"
 #include "game/core/services/analytics_manager.hpp"
 #include "game/core/ui_manager.hpp"
+#include "game/core/ui_particles.hpp"
 #include "game/screw/board_link.hpp"
 #include "game/screw/level_manager.hpp"
 #include "game/screw/level_result_handover.hpp"
@@ -370,21 +371,6 @@ engine::Text* Label(engine::GameObject* parent, const std::string& text, float s
     return t;
 }
 
-engine::ParticleEmitter* CoinBurst(engine::GameObject* layer, const char* name, int count) {
-    engine::RectTransform* rect = UiFactory::CreateRect(layer, name);
-    rect->Stretch();
-    engine::GameObject* go = rect->gameObject();
-    auto* coins = go->AddComponent<engine::ParticleEmitter>();
-    coins->settings.count = count;
-    coins->settings.rate = static_cast<float>(count) * 2.5f;
-    coins->settings.drawable = "coin";
-    coins->settings.sizeMin = 64;
-    coins->settings.sizeMax = 80;
-    coins->settings.turnSpeed = 1.5f;
-    go->AddComponent<engine::AnimGraphic>()->ShowParticles(coins);
-    return coins;
-}
-
 // The multiplier strip: one coloured segment per band, labelled, under the sweeping pin.
 void BuildBar(PopupWinMulti* multi, engine::GameObject* parent) {
     // The pin's anchored y is fixed by the bar; the sweep's rect is placed so that the pin rides
@@ -520,8 +506,8 @@ PopupWin* PopupWin::Build(engine::GameObject* parent) {
     popup->purseRect = engine::HandleOf(purse->gameObject()->GetComponent<engine::RectTransform>());
     engine::RectTransform* particles = UiFactory::CreateRect(popup->gameObject(), "CoinParticles");
     particles->Stretch();
-    engine::ParticleEmitter* normal = CoinBurst(particles->gameObject(), "NormalCoins", 8);
-    engine::ParticleEmitter* many = CoinBurst(particles->gameObject(), "MultiCoins", 16);
+    engine::ParticleEmitter* normal = CreateCoinBurst(particles->gameObject(), "NormalCoins", 8);
+    engine::ParticleEmitter* many = CreateCoinBurst(particles->gameObject(), "MultiCoins", 16);
     const auto purseRect = engine::HandleOf(purse->gameObject()->GetComponent<engine::RectTransform>());
     const auto target = [purseRect] {
         engine::RectTransform* r = purseRect.Get();

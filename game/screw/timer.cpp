@@ -14,6 +14,7 @@
 #include "game/core/clock_animation.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/time_span_extensions.hpp"
+#include "game/core/transform_extensions.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/screw/board_link.hpp"
 #include "game/screw/game_screen.hpp"
@@ -23,9 +24,7 @@ namespace {
 
 float FreezeDuration() { return static_cast<float>(GameManager::Ins()->Config().freezeDuration); }
 
-void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* o = go.Get()) o->SetActive(active);
-}
+using TransformExtensions::SetActive;
 
 }  // namespace
 

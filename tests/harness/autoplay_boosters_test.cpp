@@ -14,18 +14,15 @@
 #include "game/core/scene_loader.hpp"
 #include "game/core/services/analytics_manager.hpp"
 #include "game/screw/level_controller.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace glasspin {
 namespace {
 
+using flow::InGameScene;
 using harness::GameHarness;
-
-bool InGameScene() {
-    return SceneLoader::HasInstance() && SceneLoader::Ins()->CurrentSceneId() == SceneId::Game &&
-           !SceneLoader::Ins()->IsLoading();
-}
 
 // "booster_spend" and "booster_earn" events of analytics.jsonl, counted by booster.
 std::map<std::string, int> BoosterEvents(const std::filesystem::path& file, const std::string& name) {

@@ -20,12 +20,15 @@
 #include "game/core/popup_id.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/home/daily_bonus.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace glasspin {
 namespace {
 
+using flow::InGameScene;
+using flow::StoreText;
 using harness::GameHarness;
 
 struct LevelEvent {
@@ -48,11 +51,6 @@ std::vector<LevelEvent> LevelEvents(const std::filesystem::path& file) {
         events.push_back({name, j.contains("params") ? j["params"].value("level", "") : ""});
     }
     return events;
-}
-
-bool InGameScene() {
-    return SceneLoader::HasInstance() && SceneLoader::Ins()->CurrentSceneId() == SceneId::Game &&
-           !SceneLoader::Ins()->IsLoading();
 }
 
 TEST(AutoplayTest, TheBotWinsANewPlayersFirstTwoLevelsAndClaimsThem) {
@@ -114,10 +112,7 @@ TEST(AutoplayTest, TheBotGoesThroughTheHomeAndItsChestBackIntoTheGame) {
         record.coinAmount = 500;
         record.extraHoleAmount = 3;
         record.isFirstAppOpen = false;
-        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
-        ASSERT_TRUE(opened.store);
-        opened.store->SetString(DataManager::Key, record.ToJson());
-        ASSERT_TRUE(opened.store->Save());
+        ASSERT_NO_FATAL_FAILURE(StoreText(data.path, record.ToJson()));
     }
     GameHarness game({data.path});
     game.Boot();
@@ -150,10 +145,7 @@ TEST(AutoplayTest, TheBotClaimsAnOpenDailyBonusThenPlays) {
         record.isFirstAppOpen = false;
         // A screw-collection week already running: no introduction stands over the home.
         record.SCResetTime(engine::DateTime{2026, 1, 12});
-        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
-        ASSERT_TRUE(opened.store);
-        opened.store->SetString(DataManager::Key, record.ToJson());
-        ASSERT_TRUE(opened.store->Save());
+        ASSERT_NO_FATAL_FAILURE(StoreText(data.path, record.ToJson()));
     }
     GameHarness game({data.path, {2026, 1, 5, 10, 0, 0}, "off"});
     game.Boot();
@@ -193,10 +185,7 @@ TEST(AutoplayTest, TheBotEntersAClimbFromTheHomeAndRacesItsNextLevel) {
         record.levelIndex = GameConfig::Authored().Unlock_ClimbEvent_Level;
         record.coinAmount = 500;
         record.isFirstAppOpen = false;
-        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
-        ASSERT_TRUE(opened.store);
-        opened.store->SetString(DataManager::Key, record.ToJson());
-        ASSERT_TRUE(opened.store->Save());
+        ASSERT_NO_FATAL_FAILURE(StoreText(data.path, record.ToJson()));
     }
     GameHarness game({data.path});
     game.Boot();
@@ -228,10 +217,7 @@ TEST(AutoplayTest, TheBotGoesThroughTheLiveEventShowsBackIntoTheGame) {
         record.wslWinAmountHome = 2;
         record.wslCollectedWinAmount = -1;
         record.scScrewCollecting = 150;  // a new week starts with them
-        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
-        ASSERT_TRUE(opened.store);
-        opened.store->SetString(DataManager::Key, record.ToJson());
-        ASSERT_TRUE(opened.store->Save());
+        ASSERT_NO_FATAL_FAILURE(StoreText(data.path, record.ToJson()));
     }
     GameHarness game({data.path});
     game.Boot();

@@ -4,35 +4,21 @@
 // tapped through the real road (their position projected through the camera, a press scripted on
 // the next frame, the play core's ray), and every screw, hole, box and plate can be inspected.
 //
-// The core of the fixture is inline so the screw-mode unit tests can use it without the harness
-// library; the PNG screenshot (and the world pass it hooks in) lives in board_harness.cpp.
-#include <chrono>
+// Inline so the screw-mode unit tests can use it without the harness library; the engine, the
+// platform, the taps and the screenshot are the headless board's.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/haptics.hpp"
-#include "engine/core/datetime.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/headless_driver.hpp"
-#include "engine/core/random.hpp"
-#include "engine/input/input.hpp"
-#include "engine/input/scripted_input.hpp"
 #include "engine/physics3d/physics.hpp"
-#include "engine/platform/ad_network.hpp"
-#include "engine/platform/analytics_service.hpp"
-#include "engine/platform/app_open_ad_service.hpp"
-#include "engine/platform/attribution_service.hpp"
-#include "engine/platform/remote_config_service.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/core/app_shell.hpp"
 #include "game/core/audio_manager.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
@@ -50,11 +36,7 @@
 #include "game/screw/level_controller.hpp"
 #include "game/screw/level_data.hpp"
 #include "game/screw/screw.hpp"
-#include "tests/support/temp_folder.hpp"
-
-namespace engine {
-class HeadlessRenderer;
-}
+#include "tests/harness/headless_board.hpp"
 
 namespace glasspin::harness {
 
@@ -83,27 +65,11 @@ struct BoardOptions {
     }
 };
 
-class BoardHarness {
+class BoardHarness : public HeadlessBoard {
 public:
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
-
-    explicit BoardHarness(BoardOptions options = {}) : temp_("glasspin_board") {
-        clock_ = std::make_shared<engine::FakeWallClock>(std::chrono::system_clock::time_point{});
-        clock_->SetLocal({2026, 1, 5, 10, 0, 0});
-        engine::WallClock::Install(clock_);
-        ResetPlatform();
-        engine::AnalyticsService::Instance().SetDependencyCheckScript({engine::StepOutcome::Succeed, {}, 0.0});
-        engine::RemoteConfigService::Instance().SetFetchScript({engine::StepOutcome::Hang, 0.0});
-        ConnectServices({temp_.path, ContentDir(), "http://127.0.0.1:9/", "off", true});
+    explicit BoardHarness(BoardOptions options = {})
+        : HeadlessBoard({"glasspin_board", {2026, 1, 5, 10, 0, 0}, ContentDir(), "off", options.seed}) {
         engine::Haptics::Instance().ClearPulses();
-
-        engine_ = std::make_unique<engine::Engine>();
-        driver_ = std::make_unique<engine::HeadlessDriver>(*engine_, 1.0 / 120.0);
-        engine::Random::Shared().Seed(options.seed);
-        engine::Camera::SetScreenSize(kWidth, kHeight);
-        engine::Input::Reset();
-        engine::ScriptedInput::Clear();
 
         engine::GameObject* services = engine::GameObject::Create("Services");
         services->AddComponent<PersistentObject>();
@@ -130,25 +96,9 @@ public:
         }
     }
 
-    ~BoardHarness() {
-        engine_->SendApplicationQuit();
-        driver_.reset();
-        engine_.reset();
-        DisconnectServices();
-        ResetPlatform();
-        engine::WallClock::Install(nullptr);
-        engine::ScriptedInput::Clear();
-        engine::Input::Reset();
-        renderer_.reset();
-    }
-
-    BoardHarness(const BoardHarness&) = delete;
-    BoardHarness& operator=(const BoardHarness&) = delete;
-
     static std::filesystem::path ContentDir() { return LevelController::ContentDir(); }
 
     // ---- the world ----
-    engine::Engine& World() { return *engine_; }
     CoreManager& Core() { return *CoreManager::Ins(); }
     Level* CurrentLevel() { return glasspin::CurrentLevel(); }
     BackGround& Board() { return *engine_->FindObjectOfType<BackGround>(true); }
@@ -156,10 +106,6 @@ public:
     engine::Camera& MainCamera() { return *engine::Camera::Main(); }
 
     // ---- time ----
-    void Step(int frames = 1) { driver_->RunFrames(frames); }
-    void AdvanceSeconds(double seconds) { driver_->RunSeconds(seconds); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) { return driver_->RunUntil(done, maxFrames); }
-
     // Until nothing on the board moves: no screw in motion, no box sliding or closing, every
     // plate at rest or gone, and that for a quarter of a second more than any check waits.
     bool Settle(int maxFrames = 120 * 30) {
@@ -199,16 +145,7 @@ public:
 
     // ---- taps ----
     // Where a world point lies on the screen.
-    engine::Vector2 ScreenPointOf(engine::Vector3 world) {
-        const engine::Vector3 s = MainCamera().WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-
-    // Presses on the next frame and releases on the one after; both frames are run.
-    void TapPoint(engine::Vector2 screenPoint) {
-        engine::ScriptedInput::Tap(screenPoint);
-        Step(2);
-    }
+    engine::Vector2 ScreenPointOf(engine::Vector3 world) { return ScreenPointThrough(MainCamera(), world); }
 
     // Taps the screw that started in the plate hole `startHoleId`; false when there is none.
     bool TapScrew(const std::string& startHoleId) {
@@ -259,28 +196,8 @@ public:
     // Haptic pulses felt so far.
     static std::size_t Pulses() { return engine::Haptics::Instance().Pulses().size(); }
 
-    // Draws the next frame through the world pass and writes it as a PNG.
-    bool Screenshot(const std::filesystem::path& file);
-
 private:
     static constexpr int kQuietFrames = 40;
-
-    static void ResetPlatform() {
-        engine::AnalyticsService::Instance().WaitForWorkersForTests();
-        engine::AnalyticsService::Instance().ResetForTests();
-        engine::RemoteConfigService::Instance().ResetForTests();
-        engine::AttributionService::Instance().ResetForTests();
-        engine::AdNetwork::Instance().ResetForTests();
-        engine::AppOpenAdService::Instance().ResetForTests();
-    }
-    test_support::TempFolder temp_;
-    std::shared_ptr<engine::FakeWallClock> clock_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::HeadlessDriver> driver_;
-    // Made by the first screenshot (board_harness.cpp), so the fixture itself needs no renderer.
-    std::shared_ptr<void> renderer_;
-    engine::HeadlessRenderer* surface_ = nullptr;
-    bool drawing_ = false;
 };
 
 }  // namespace glasspin::harness

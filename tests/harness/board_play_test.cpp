@@ -2,15 +2,13 @@
 // the level solver's order; and the board as it is drawn.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <cmath>
-#include <set>
 #include <string>
 
 #include "engine/render/palette.hpp"
 #include "game/screw/board_art.hpp"
 #include "tests/harness/board_harness.hpp"
+#include "tests/harness/png_frame.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
 namespace glasspin {
@@ -18,6 +16,8 @@ namespace {
 
 using harness::BoardHarness;
 using harness::BoardOptions;
+using harness::ColourDistance;
+using harness::PngFrame;
 
 bool OnItsPlate(const Screw* screw) { return screw && !screw->IsPulled(); }
 
@@ -53,28 +53,6 @@ TEST(BoardPlay, TheFirstShippedLevelIsWonByTapsInTheSolversOrder) {
     EXPECT_TRUE(board.Core().IsEndGame());
 }
 
-struct Shot {
-    SDL_Surface* rgba = nullptr;
-    explicit Shot(const std::filesystem::path& file) {
-        if (SDL_Surface* image = IMG_Load(file.string().c_str())) {
-            rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(image);
-        }
-    }
-    ~Shot() {
-        if (rgba) SDL_FreeSurface(rgba);
-    }
-    engine::Color At(engine::Vector2 p) const {
-        const auto* px = static_cast<const Uint8*>(rgba->pixels) + static_cast<int>(p.y) * rgba->pitch +
-                         static_cast<int>(p.x) * 4;
-        return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
-    }
-};
-
-float ColourDistance(engine::Color a, engine::Color b) {
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
-}
-
 // The board is drawn through the world pass: a lifted screw in flight above the plates, its
 // colour where it is, the plates tinted, boxes on the conveyor.
 TEST(BoardPlay, TheBoardIsDrawnWithAScrewInFlight) {
@@ -86,13 +64,9 @@ TEST(BoardPlay, TheBoardIsDrawnWithAScrewInFlight) {
     ASSERT_TRUE(board.RunUntil([&] { return screw->movingTween.IsActive() && screw->movingTween.Elapsed() > 0.12f; }, 60));
     const std::filesystem::path file = "board_in_flight.png";
     ASSERT_TRUE(board.Screenshot(file));
-    Shot shot(file);
+    const PngFrame shot(file);
     ASSERT_NE(shot.rgba, nullptr);
-    std::set<Uint32> colours;
-    const auto* px = static_cast<const Uint32*>(shot.rgba->pixels);
-    for (int y = 0; y < shot.rgba->h; y += 5)
-        for (int x = 0; x < shot.rgba->w; x += 5) colours.insert(px[y * (shot.rgba->pitch / 4) + x]);
-    EXPECT_GT(colours.size(), 200u);
+    EXPECT_GT(shot.DistinctColours(5), 200u);
     // The flying screw's head shows its colour where the camera puts it.
     const engine::Vector2 at = board.ScreenPointOf(screw->transform().Position());
     const engine::Color red = board_art::ScrewColorValue(screw->screwColor);

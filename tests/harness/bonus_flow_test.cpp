@@ -18,7 +18,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/analytics_service.hpp"
-#include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -38,6 +37,7 @@
 #include "game/home/spin_wheel.hpp"
 #include "tests/game/core/captured_log.hpp"
 #include "tests/harness/claim_records.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::DataManager;
@@ -48,23 +48,14 @@ using glasspin::UIManager;
 using glasspin::harness::BonusPlayer;
 using glasspin::harness::GameHarness;
 using glasspin::harness::StoreRecord;
+using namespace glasspin::flow;
 
 namespace {
 
 const engine::DateTime kStart{2026, 1, 5, 10, 0, 0};
 constexpr int kCoins = 100;
 
-void Shot(GameHarness& game, const std::string& name) {
-    const char* dir = std::getenv("GLASSPIN_SHOTS");
-    if (dir && *dir) game.Screenshot(std::filesystem::path(dir) / (name + ".png"));
-}
-
 GameData& D() { return DataManager::Ins()->gameData; }
-
-template <class T>
-T* Find(GameHarness& game) {
-    return game.World().FindObjectOfType<T>();
-}
 
 bool HomeIdle(GameHarness& game) {
     if (game.World().ActiveScene().Name() != "Home" || !glasspin::SceneLoader::HasInstance()) return false;
@@ -85,13 +76,6 @@ std::unique_ptr<GameHarness> BootHome(const std::filesystem::path& dir, const st
     game->Boot();
     EXPECT_TRUE(game->RunUntil([&] { return HomeIdle(*game); }, 120 * 10));
     return game;
-}
-
-// Taps a named object and lets the tap land.
-bool Tap(GameHarness& game, const std::string& name) {
-    if (!game.TapObject(name)) return false;
-    game.RunFrames(2);
-    return true;
 }
 
 glasspin::RewardCinematic* Show() { return glasspin::FormHome::Ins()->RewardCinematic(); }
@@ -489,8 +473,7 @@ TEST_F(BonusFlowTest, TheDaysFirstOpenOffersTheCardPickWhichCreditsOnceThenTheDa
     // turn nothing.
     int tapped = 0;
     for (int i = 0; i < 9; ++i) {
-        ASSERT_TRUE(game->TapObject("Card" + std::to_string(i)));
-        game->RunFrames(2);
+        ASSERT_TRUE(Tap(*game, "Card" + std::to_string(i)));
         ++tapped;
         if (i == 0) {
             EXPECT_EQ(pick->openedTypes.size(), 1u);
@@ -558,15 +541,13 @@ TEST_F(BonusFlowTest, ScreenshotsOfEveryBonusPopup) {
     game->RunSeconds(0.6);
     Shot(*game, "card_pick" + suffix);
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(game->TapObject("Card" + std::to_string(i)));
-        game->RunFrames(2);
+        ASSERT_TRUE(Tap(*game, "Card" + std::to_string(i)));
     }
     game->RunSeconds(0.5);
     Shot(*game, "card_pick_open" + suffix);
     auto* pick = Popup<glasspin::PopupDailyBonus>(PopupId::DailyBonus);
     for (int i = 2; i < 9 && !pick->IsCollecting(); ++i) {
-        ASSERT_TRUE(game->TapObject("Card" + std::to_string(i)));
-        game->RunFrames(2);
+        ASSERT_TRUE(Tap(*game, "Card" + std::to_string(i)));
     }
     game->RunSeconds(2.6);
     Shot(*game, "card_pick_collect" + suffix);

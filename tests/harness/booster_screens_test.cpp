@@ -20,18 +20,14 @@
 #include "game/screw/form_game.hpp"
 #include "game/screw/game_bootstrapper.hpp"
 #include "game/screw/more_hole.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 
 namespace glasspin {
 namespace {
 
+using flow::InGameScene;
 using harness::GameHarness;
-
-
-bool InGameScene() {
-    return SceneLoader::HasInstance() && SceneLoader::Ins()->CurrentSceneId() == SceneId::Game &&
-           !SceneLoader::Ins()->IsLoading();
-}
 
 bool EntryDone() {
     const auto* entry = engine::Engine::Current().FindObjectOfType<GameBootstrapper>();

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/button.hpp"
 #include "game/core/data_manager.hpp"
@@ -15,47 +14,21 @@
 #include "game/home/home_bootstrapper.hpp"
 #include "game/home/mountain_climb.hpp"
 #include "tests/harness/claim_records.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::DataManager;
 using glasspin::GameData;
 using glasspin::MountainClimbController;
 using glasspin::harness::GameHarness;
+using namespace glasspin::flow;
 
 namespace {
 
 const engine::DateTime kStart{2026, 1, 5, 10, 0, 0};
 
-void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, json);
-    ASSERT_TRUE(opened.store->Save());
-}
-
-template <class T>
-T* Find(GameHarness& game) {
-    return game.World().FindObjectOfType<T>();
-}
-
-bool HomeReady(GameHarness& game) {
-    if (game.World().ActiveScene().Name() != "Home") return false;
-    auto* entry = Find<glasspin::HomeBootstrapper>(game);
-    return entry && entry->IsDone();
-}
-
-void Shot(GameHarness& game, const std::string& name) {
-    const char* dir = std::getenv("GLASSPIN_SHOTS");
-    if (dir && *dir) game.Screenshot(std::filesystem::path(dir) / (name + ".png"));
-}
-
 GameData Player() { return glasspin::harness::ClimbPlayer(kStart); }
 GameData OneWinFromTheTop() { return glasspin::harness::ClimbOneWinFromTheTop(kStart); }
-
-bool Active(GameHarness& game, const std::string& name) {
-    engine::GameObject* go = game.World().Find(name);
-    return go && go->ActiveInHierarchy();
-}
 
 class ClimbFlowTest : public ::testing::Test {
 protected:
@@ -72,8 +45,7 @@ TEST_F(ClimbFlowTest, TheHomeButtonEntersAClimbAndPlayStartsTheLevel) {
     game.RunSeconds(0.5);
     Shot(game, "climb_enter");
     ASSERT_TRUE(Active(game, "ClimbEnter"));
-    ASSERT_TRUE(game.TapObject("ClimbEnter"));
-    game.RunFrames(2);
+    ASSERT_TRUE(Tap(game, "ClimbEnter"));
     EXPECT_TRUE(Active(game, "ClimbSearch"));
     ASSERT_TRUE(game.RunUntil([&] { return game.World().ActiveScene().Name() == "Game"; }, 120 * 8));
     const GameData& d = DataManager::Ins()->gameData;
@@ -147,8 +119,7 @@ TEST_F(ClimbFlowTest, ABoardWithNothingPendingOpensOnceAndOffersItsWayOutAtOnce)
     ASSERT_TRUE(game.RunUntil([&] { return HomeReady(game); }, 120 * 15));
     auto* climb = Find<MountainClimbController>(game);
     ASSERT_NE(climb, nullptr);
-    ASSERT_TRUE(game.TapObject("ButtonTreasureClimb"));
-    game.RunFrames(2);
+    ASSERT_TRUE(Tap(game, "ButtonTreasureClimb"));
     auto* board = climb->popupMountainClimb.Get();
     ASSERT_TRUE(board->IsOpen());
     EXPECT_TRUE(Active(game, "ClimbClose"));

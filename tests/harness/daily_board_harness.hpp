@@ -4,28 +4,18 @@
 // Nuts are tapped through the real road (their position projected through the camera, a press
 // and release scripted, the board's point pick at the end of the release frame).
 //
-// Inline so the daily-challenge unit tests can use it without the harness library; the PNG
-// screenshot lives in daily_board_harness.cpp.
-#include <chrono>
+// Inline so the daily-challenge unit tests can use it without the harness library; the engine, the
+// platform, the taps and the screenshot are the headless board's.
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/core/datetime.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/headless_driver.hpp"
-#include "engine/core/random.hpp"
-#include "engine/input/input.hpp"
-#include "engine/input/scripted_input.hpp"
-#include "engine/platform/ad_network.hpp"
-#include "engine/platform/analytics_service.hpp"
-#include "engine/platform/app_open_ad_service.hpp"
-#include "engine/platform/attribution_service.hpp"
-#include "engine/platform/remote_config_service.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/core/app_shell.hpp"
 #include "game/core/audio_manager.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
@@ -40,44 +30,23 @@
 #include "game/daily_challenge/level_info.hpp"
 #include "game/daily_challenge/nut_base.hpp"
 #include "game/daily_challenge/rainbow_nut.hpp"
-#include "tests/support/temp_folder.hpp"
-
-namespace engine {
-class HeadlessRenderer;
-}
+#include "tests/harness/headless_board.hpp"
+#include "tests/support/content_folder.hpp"
 
 namespace glasspin::harness {
 
-class DailyBoardHarness {
+class DailyBoardHarness : public HeadlessBoard {
 public:
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
-
     // `ads`: "off" grants every rewarded ad at once, "on" plays the simulated ad, "nofill" fails.
     explicit DailyBoardHarness(const StageInfo& stage, std::string ads = "off", std::uint64_t seed = 1)
-        : temp_("glasspin_daily") {
-        clock_ = std::make_shared<engine::FakeWallClock>(std::chrono::system_clock::time_point{});
-        clock_->SetLocal({2027, 1, 2, 10, 0, 0});
-        engine::WallClock::Install(clock_);
-        ResetPlatform();
-        engine::AnalyticsService::Instance().SetDependencyCheckScript({engine::StepOutcome::Succeed, {}, 0.0});
-        engine::RemoteConfigService::Instance().SetFetchScript({engine::StepOutcome::Hang, 0.0});
-        ConnectServices({temp_.path, ContentDir(), "http://127.0.0.1:9/", ads, true});
-
-        engine_ = std::make_unique<engine::Engine>();
-        driver_ = std::make_unique<engine::HeadlessDriver>(*engine_, 1.0 / 120.0);
-        engine::Random::Shared().Seed(seed);
-        engine::Camera::SetScreenSize(kWidth, kHeight);
-        engine::Input::Reset();
-        engine::ScriptedInput::Clear();
-
+        : HeadlessBoard({"glasspin_daily", {2027, 1, 2, 10, 0, 0}, ContentDir(), std::move(ads), seed}) {
         engine::GameObject* services = engine::GameObject::Create("Services");
         services->AddComponent<PersistentObject>();
         services->AddComponent<GameManager>();
         services->AddComponent<DataManager>();
         services->AddComponent<AudioManager>();
         DataManager::Ins()->LoadData();
-        ApplySettings({temp_.path, ContentDir(), "http://127.0.0.1:9/", ads, true});
+        ApplySettings(Shell());
         AudioManager::Ins()->Initialize();
         AdsManager::Ins()->Initialize();
 
@@ -88,30 +57,7 @@ public:
         Step();
     }
 
-    ~DailyBoardHarness() {
-        engine_->SendApplicationQuit();
-        driver_.reset();
-        engine_.reset();
-        DisconnectServices();
-        ResetPlatform();
-        engine::WallClock::Install(nullptr);
-        engine::ScriptedInput::Clear();
-        engine::Input::Reset();
-        renderer_.reset();
-    }
-
-    DailyBoardHarness(const DailyBoardHarness&) = delete;
-    DailyBoardHarness& operator=(const DailyBoardHarness&) = delete;
-
-    static std::filesystem::path ContentDir() {
-        const char* dir = std::getenv("GLASSPIN_CONTENT");
-        if (dir && *dir) return dir;
-#ifdef GLASSPIN_CONTENT_DIR
-        return GLASSPIN_CONTENT_DIR;  // when CTest lists the cases, before the test environment
-#else
-        return "content";
-#endif
-    }
+    static std::filesystem::path ContentDir() { return test_support::ContentFolder(); }
     // Level `index` of the shipped month.
     static std::optional<StageInfo> ShippedStage(std::size_t index) {
         const auto wrapper = LoadLevelWrapperFile(DailyLevelsPath(ContentDir()).string());
@@ -129,19 +75,7 @@ public:
     RainbowNut& Rainbow() { return *objects_.board->RainbowNuts().front(); }
     NutBase& Nut(std::size_t layer, std::size_t index) { return *LayerAt(layer).Nuts().at(index); }
 
-    void Step(int frames = 1) { driver_->RunFrames(frames); }
-    void AdvanceSeconds(double seconds) { driver_->RunSeconds(seconds); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) { return driver_->RunUntil(done, maxFrames); }
-
-    engine::Vector2 ScreenPointOf(engine::Vector3 world) {
-        const engine::Vector3 s = MainCamera().WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    // Press on the next frame, release on the one after; both frames run.
-    void TapPoint(engine::Vector2 screenPoint) {
-        engine::ScriptedInput::Tap(screenPoint);
-        Step(2);
-    }
+    engine::Vector2 ScreenPointOf(engine::Vector3 world) { return ScreenPointThrough(MainCamera(), world); }
     void TapNut(NutBase& nut) { TapPoint(ScreenPointOf(nut.MyTransform().Position())); }
 
     // Until no bolt moves or turns (lifted ones may stay up), no rainbow nut shrinks or grows,
@@ -164,25 +98,8 @@ public:
         return board.InputHandlingOn();
     }
 
-    bool Screenshot(const std::filesystem::path& file);
-
 private:
-    static void ResetPlatform() {
-        engine::AnalyticsService::Instance().WaitForWorkersForTests();
-        engine::AnalyticsService::Instance().ResetForTests();
-        engine::RemoteConfigService::Instance().ResetForTests();
-        engine::AttributionService::Instance().ResetForTests();
-        engine::AdNetwork::Instance().ResetForTests();
-        engine::AppOpenAdService::Instance().ResetForTests();
-    }
-    test_support::TempFolder temp_;
-    std::shared_ptr<engine::FakeWallClock> clock_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::HeadlessDriver> driver_;
     DailyBoardObjects objects_;
-    std::shared_ptr<void> renderer_;
-    engine::HeadlessRenderer* surface_ = nullptr;
-    bool drawing_ = false;
 };
 
 }  // namespace glasspin::harness

@@ -13,7 +13,6 @@
 #include "app/autoplay.hpp"
 #include "engine/net/reachability.hpp"
 #include "engine/platform/ad_network.hpp"
-#include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -33,22 +32,18 @@
 #include "game/daily_challenge/rainbow_nut.hpp"
 #include "game/home/gift_box_reward_cinematic.hpp"
 #include "tests/harness/claim_records.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 
 namespace glasspin {
 namespace {
 
+using flow::StoreText;
+using flow::Tap;
 using harness::GameHarness;
 
 // A Tuesday in the middle of January; the reward track ships with sets at 3, 7, 14, 21 and 28.
 const engine::DateTime kStart = harness::kDailyStart;
-
-void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, json);
-    ASSERT_TRUE(opened.store->Save());
-}
 
 // A player past the unlock level who has seen both explanations.
 GameData Player() { return harness::DailyPlayer(); }
@@ -90,6 +85,20 @@ bool PlayToday(GameHarness& game) {
     if (!game.TapObject("ButtonPlayDC")) return false;
     return game.RunUntil([] { return Shown("DailyChallenge") && DCLevelManager::HasInstance() && DCLevelManager::Ins()->Enabled(); },
                          120 * 10);
+}
+
+// Boots to the home, then goes through the calendar into today's challenge.
+bool BootIntoToday(GameHarness& game) {
+    game.Boot();
+    if (!OpenCalendar(game)) {
+        ADD_FAILURE() << "the calendar did not open";
+        return false;
+    }
+    if (!PlayToday(game)) {
+        ADD_FAILURE() << "today's challenge did not start";
+        return false;
+    }
+    return true;
 }
 
 DCLevelManager& Manager() { return *DCLevelManager::Ins(); }
@@ -182,9 +191,7 @@ TEST_F(DailyChallengeFlowTest, ALossByTimeIsRevivedByAdThenByCoinsThenNoMore) {
 TEST_F(DailyChallengeFlowTest, ALossByMovesComesTenSecondsAfterTheNoticeAndItsReviveUnlocksTheRainbowNut) {
     StoreText(data.path, Player().ToJson());
     GameHarness game(Options(data.path));
-    game.Boot();
-    ASSERT_TRUE(OpenCalendar(game));
-    ASSERT_TRUE(PlayToday(game));
+    ASSERT_TRUE(BootIntoToday(game));
     UIManager* ui = UIManager::Ins();
     RainbowNut* rainbow = Board::Ins()->RainbowNuts().back();
     ASSERT_TRUE(rainbow->IsLock());
@@ -195,8 +202,7 @@ TEST_F(DailyChallengeFlowTest, ALossByMovesComesTenSecondsAfterTheNoticeAndItsRe
     EXPECT_EQ(FindText(game, "OutOfMovesText"), "Out of moves.\nGame over in 10s.");
     EXPECT_TRUE(game.World().FindObjectOfType<ButtonRandomSwap>()->hand->ActiveSelf()) << "the hint hand points at the swap";
     // The pause button does nothing while the notice counts.
-    ASSERT_TRUE(game.TapObject("ButtonPauseDC"));
-    game.RunFrames(2);
+    ASSERT_TRUE(Tap(game, "ButtonPauseDC"));
     EXPECT_FALSE(ui->IsPopupOpen(PopupId::PauseDC));
     game.RunSeconds(5.0);
     Shot(game, "dc_out_of_moves");
@@ -221,9 +227,7 @@ TEST_F(DailyChallengeFlowTest, ALossByMovesComesTenSecondsAfterTheNoticeAndItsRe
 TEST_F(DailyChallengeFlowTest, ALossByTimeStopsTheNoticeAndItsReviveLeavesTheBoardPlayable) {
     StoreText(data.path, Player().ToJson());
     GameHarness game(Options(data.path));
-    game.Boot();
-    ASSERT_TRUE(OpenCalendar(game));
-    ASSERT_TRUE(PlayToday(game));
+    ASSERT_TRUE(BootIntoToday(game));
     UIManager* ui = UIManager::Ins();
     Manager().NoMoreMovesAvailable();
     game.RunSeconds(3);
@@ -248,9 +252,7 @@ TEST_F(DailyChallengeFlowTest, ALossByTimeStopsTheNoticeAndItsReviveLeavesTheBoa
 TEST_F(DailyChallengeFlowTest, AReviveThatCouldNotHelpIsNotSold) {
     StoreText(data.path, Player().ToJson());
     GameHarness game(Options(data.path));
-    game.Boot();
-    ASSERT_TRUE(OpenCalendar(game));
-    ASSERT_TRUE(PlayToday(game));
+    ASSERT_TRUE(BootIntoToday(game));
     UIManager* ui = UIManager::Ins();
     // The rainbow nut was already bought: out of moves now, a revive would unlock nothing.
     Board::Ins()->RainbowNuts().back()->Unlock();
@@ -286,9 +288,7 @@ TEST_P(DailyBoosterAdTest, TheAutomaticMoveAndTheRandomSwapRunOnlyOnAGrantedAd) 
     const AdCase& c = GetParam();
     StoreText(data.path, Player().ToJson());
     GameHarness game(Options(data.path, "on"));
-    game.Boot();
-    ASSERT_TRUE(OpenCalendar(game));
-    ASSERT_TRUE(PlayToday(game));
+    ASSERT_TRUE(BootIntoToday(game));
     game.RunSeconds(2);  // the rewarded ad loads
     engine::AdShowScript script;
     script.steps = c.steps;

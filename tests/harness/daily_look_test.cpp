@@ -3,47 +3,26 @@
 // else to a temporary folder; the checks read the frame back.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <filesystem>
 
 #include "game/core/color_extensions.hpp"
 #include "game/daily_challenge/normal_nut.hpp"
 #include "tests/harness/daily_board_harness.hpp"
+#include "tests/harness/png_frame.hpp"
 
 namespace glasspin {
 namespace {
 
 using harness::DailyBoardHarness;
+using harness::ColourDistance;
 
 std::filesystem::path ShotDir() {
     if (const char* dir = std::getenv("GLASSPIN_SCREENSHOT_DIR"); dir && *dir) return dir;
     return std::filesystem::temp_directory_path();
 }
 
-// The frame as 0xAARRGGBB, from the PNG just written.
-struct Frame {
-    SDL_Surface* surface = nullptr;
-    explicit Frame(const std::filesystem::path& file) {
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        if (loaded) surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-    }
-    ~Frame() { SDL_FreeSurface(surface); }
-    engine::Color At(engine::Vector2 p) const {
-        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-        const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(row)[x];
-        return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1};
-    }
-};
-
 float Brightness(engine::Color c) { return (c.r + c.g + c.b) / 3; }
-float Distance(engine::Color a, engine::Color b) {
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
-}
 
 // A point on the nut's rim (between the hole and the edge), where its own colour shows.
 engine::Vector2 RimOf(DailyBoardHarness& h, NutBase& nut) {
@@ -60,8 +39,8 @@ TEST_P(DailyLookTest, ShippedLevelAtItsStart) {
     DailyBoardHarness h(*stage);
     const auto file = ShotDir() / ("daily_level_" + std::to_string(GetParam()) + ".png");
     ASSERT_TRUE(h.Screenshot(file));
-    Frame frame(file);
-    ASSERT_NE(frame.surface, nullptr);
+    const harness::PngFrame frame(file);
+    ASSERT_NE(frame.rgba, nullptr);
     // Every nut of the current layer shows a colour a player can name: its rim is nearer its own
     // palette colour than any other of the stage. The layers below are darkened.
     const std::size_t top = stage->layers.size() - 1;
@@ -71,7 +50,7 @@ TEST_P(DailyLookTest, ShippedLevelAtItsStart) {
         const engine::Color own = ReduceTo8Bit(palette[static_cast<std::size_t>(nut->Id())]);
         for (std::size_t c = 0; c < palette.size(); ++c) {
             if (static_cast<int>(c) == nut->Id()) continue;
-            EXPECT_LT(Distance(got, own), Distance(got, ReduceTo8Bit(palette[c]))) << "nut id " << nut->Id() << " vs " << c;
+            EXPECT_LT(ColourDistance(got, own), ColourDistance(got, ReduceTo8Bit(palette[c]))) << "nut id " << nut->Id() << " vs " << c;
         }
     }
     for (std::size_t layer = 0; layer < top; ++layer)
@@ -112,8 +91,8 @@ TEST(DailyLookPlayTest, LiftedParkedAndFlyingBolts) {
     h.AdvanceSeconds(0.3);
     const auto file = ShotDir() / "daily_play.png";
     ASSERT_TRUE(h.Screenshot(file));
-    Frame frame(file);
-    ASSERT_NE(frame.surface, nullptr);
+    const harness::PngFrame frame(file);
+    ASSERT_NE(frame.rgba, nullptr);
     // The lifted head stands above its nut, where the thread now shows in the bolt's colour.
     const Bolt* bolt = lifted->GetBolt();
     const engine::Vector2 head = h.ScreenPointOf(bolt->HeadTransform().Position());

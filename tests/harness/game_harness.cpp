@@ -8,17 +8,14 @@
 
 #include "engine/input/scripted_input.hpp"
 #include "game/all_scenes.hpp"
-#include "engine/platform/ad_network.hpp"
 #include "engine/platform/ad_overlay.hpp"
 #include "engine/platform/analytics_service.hpp"
-#include "engine/platform/app_open_ad_service.hpp"
-#include "engine/platform/attribution_service.hpp"
-#include "engine/platform/remote_config_service.hpp"
 #include "engine/render/world_renderer.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/app_shell.hpp"
 #include "game/core/time_fetcher.hpp"
+#include "tests/harness/headless_board.hpp"
 
 namespace glasspin::harness {
 namespace {
@@ -27,12 +24,7 @@ namespace {
 constexpr const char* kNoTimePage = "http://127.0.0.1:9/";
 
 void ResetPlatform() {
-    engine::AnalyticsService::Instance().WaitForWorkersForTests();
-    engine::AnalyticsService::Instance().ResetForTests();
-    engine::RemoteConfigService::Instance().ResetForTests();
-    engine::AttributionService::Instance().ResetForTests();
-    engine::AdNetwork::Instance().ResetForTests();
-    engine::AppOpenAdService::Instance().ResetForTests();
+    ResetSimulatedPlatform();
     engine::AdOverlay::Instance().ResetForTests();
 }
 

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -21,36 +20,20 @@
 #include "game/home/level_progress.hpp"
 #include "game/home/reward_cinematic.hpp"
 #include "tests/harness/claim_records.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::DataManager;
 using glasspin::GameData;
 using glasspin::harness::GameHarness;
+using namespace glasspin::flow;
 
 namespace {
 
 const engine::DateTime kStart{2026, 1, 5, 10, 0, 0};
 
-void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, json);
-    ASSERT_TRUE(opened.store->Save());
-}
-
 // Level 12 (index 11) has just been won: it carries the first chest set, 50 coins and an extra hole.
 GameData ChestWin() { return glasspin::harness::LevelChestWin(); }
-
-template <class T>
-T* Find(GameHarness& game) {
-    return game.World().FindObjectOfType<T>();
-}
-
-bool CurtainOpen(GameHarness& game) {
-    if (game.World().ActiveScene().Name() != "Home" || !glasspin::SceneLoader::HasInstance()) return false;
-    const glasspin::SceneTransition* curtain = glasspin::SceneLoader::Ins()->transition;
-    return curtain && !curtain->animatedObject->ActiveSelf();
-}
 
 // Taps the gift box's claim once it takes taps.
 bool ClaimGift(GameHarness& game) {
@@ -58,12 +41,6 @@ bool ClaimGift(GameHarness& game) {
     if (!gift) return false;
     if (!game.RunUntil([&] { return gift->claimButton && gift->claimButton->interactable; }, 120 * 10)) return false;
     return game.TapObject("GiftBoxClaim");
-}
-
-// Writes a PNG when GLASSPIN_SHOTS names a folder, to look at the screens.
-void Shot(GameHarness& game, const std::string& name) {
-    const char* dir = std::getenv("GLASSPIN_SHOTS");
-    if (dir && *dir) game.Screenshot(std::filesystem::path(dir) / (name + ".png"));
 }
 
 class HomeFlowTest : public ::testing::Test {

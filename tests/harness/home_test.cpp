@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/coin_display.hpp"
@@ -17,10 +16,12 @@
 #include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/home/home_scene.hpp"
 #include "tests/game/core/captured_log.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::BattlePassManager;
 using glasspin::SceneLoader;
+using glasspin::flow::StoreText;
 using glasspin::harness::GameHarness;
 
 namespace {
@@ -34,10 +35,7 @@ void StoreRecord(const std::filesystem::path& dataDir, int coins, int lives) {
     record.coinAmount = coins;
     record.lifeAmount = lives;
     record.LifeRegenTime(kStart + engine::TimeSpan::FromHours(1));
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(glasspin::DataManager::Key, record.ToJson());
-    ASSERT_TRUE(opened.store->Save());
+    StoreText(dataDir, record.ToJson());
 }
 
 // In the home scene with the curtain open again and the start sequence's blocker down.

@@ -43,6 +43,7 @@
 #include "game/screw/screw_types.hpp"
 #include "game/screw/popup_win.hpp"
 #include "game/screw/popup_win_multi.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 #include "tests/harness/layout_check.hpp"
 
@@ -186,8 +187,7 @@ bool BoostersUsedUp(GameHarness& game) {
 bool HammerMode(GameHarness& game) {
     if (!Game(game, 10)) return false;
     glasspin::DataManager::Ins()->gameData.breakGlassAmount = std::max(1, glasspin::DataManager::Ins()->gameData.breakGlassAmount);
-    if (!game.TapObject("ButtonBreakGlass")) return false;
-    game.RunFrames(2);
+    if (!glasspin::flow::Tap(game, "ButtonBreakGlass")) return false;
     const auto* hammer = game.World().FindObjectOfType<glasspin::ButtonBreakGlass>();
     return hammer && hammer->isExecuting;
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/anim/particle_emitter.hpp"
-#include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/button.hpp"
 #include "game/core/data_manager.hpp"
@@ -30,41 +29,20 @@
 #include "game/home/reward_cinematic.hpp"
 #include "game/screw/level_result_handover.hpp"
 #include "tests/harness/claim_records.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 
 using glasspin::DataManager;
 using glasspin::GameData;
 using glasspin::harness::GameHarness;
+using namespace glasspin::flow;
 
 namespace {
 
 const engine::DateTime kMonday{2026, 1, 5, 10, 0, 0};
 
-void StoreText(const std::filesystem::path& dataDir, const std::string& json) {
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, json);
-    ASSERT_TRUE(opened.store->Save());
-}
-
-template <class T>
-T* Find(GameHarness& game) {
-    return game.World().FindObjectOfType<T>();
-}
-
 GameData& Record() { return DataManager::Ins()->gameData; }
 const glasspin::GameConfig& Config() { return glasspin::GameManager::Ins()->Config(); }
-
-bool CurtainOpen(GameHarness& game) {
-    if (game.World().ActiveScene().Name() != "Home" || !glasspin::SceneLoader::HasInstance()) return false;
-    const glasspin::SceneTransition* curtain = glasspin::SceneLoader::Ins()->transition;
-    return curtain && !curtain->animatedObject->ActiveSelf();
-}
-
-void Shot(GameHarness& game, const std::string& name) {
-    const char* dir = std::getenv("GLASSPIN_SHOTS");
-    if (dir && *dir) game.Screenshot(std::filesystem::path(dir) / (name + ".png"));
-}
 
 // Taps whatever a show or popup of the start sequence waits for.
 void TapThrough(GameHarness& game) {

@@ -12,7 +12,6 @@
 
 #include "app/autoplay.hpp"
 #include "engine/core/random.hpp"
-#include "engine/storage/key_value_store.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/game_data.hpp"
@@ -27,12 +26,14 @@
 #include "game/screw/game_screen.hpp"
 #include "game/screw/popup_lose.hpp"
 #include "game/screw/popup_lose_life.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace glasspin {
 namespace {
 
+using flow::StoreText;
 using harness::GameHarness;
 
 const engine::DateTime kStart{2026, 1, 5, 10, 0, 0};
@@ -48,10 +49,7 @@ void StoreRecord(const std::filesystem::path& dataDir, int levelIndex, int coins
     record.isFeaturesIntroduceFinished.assign(8, true);
     // Back at home before: no level chest or path step plays over Play.
     record.isNewLevelAnimation = false;
-    auto opened = engine::KeyValueStore::Open(dataDir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, record.ToJson());
-    ASSERT_TRUE(opened.store->Save());
+    StoreText(dataDir, record.ToJson());
 }
 
 bool SceneShown(GameHarness& game, const char* name) {

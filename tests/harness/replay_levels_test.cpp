@@ -14,6 +14,7 @@
 #include "game/screw/popup_win.hpp"
 #include "game/screw/traps.hpp"
 #include "tests/harness/board_harness.hpp"
+#include "tests/support/content_folder.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
 namespace glasspin {
@@ -30,14 +31,7 @@ constexpr double kRetrySeconds = 0.5;
 constexpr int kQuietFrames = 12;
 
 // The lists are read when the tests are listed too, where the test environment is not set.
-std::filesystem::path ContentDir() {
-    if (const char* env = std::getenv("GLASSPIN_CONTENT"); env && *env) return env;
-#ifdef GLASSPIN_CONTENT_DIR
-    return GLASSPIN_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
+std::filesystem::path ContentDir() { return test_support::ContentFolder(); }
 
 std::vector<std::string> ShippedLevelNames() {
     const auto lists = LoadLevelListsFile(LevelListsPath(ContentDir()).string());

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <fstream>
-#include <set>
 #include <string>
 
 #include "engine/storage/key_value_store.hpp"
@@ -11,6 +8,7 @@
 #include "game/core/game_loader.hpp"
 #include "game/core/services/analytics_manager.hpp"
 #include "tests/harness/game_harness.hpp"
+#include "tests/harness/png_frame.hpp"
 
 using glasspin::harness::GameHarness;
 
@@ -33,16 +31,9 @@ int LinesOfType(const std::filesystem::path& file, const std::string& type) {
 void ScreenIsDrawn(GameHarness& game) {
     const std::filesystem::path shot = "startup_loading.png";
     ASSERT_TRUE(game.Screenshot(shot));
-    SDL_Surface* image = IMG_Load(shot.string().c_str());
-    ASSERT_NE(image, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
-    std::set<Uint32> colours;
-    const auto* px = static_cast<const Uint32*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; y += 7)
-        for (int x = 0; x < rgba->w; x += 7) colours.insert(px[y * (rgba->pitch / 4) + x]);
-    EXPECT_GT(colours.size(), 50u);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(image);
+    const glasspin::harness::PngFrame frame(shot);
+    ASSERT_NE(frame.rgba, nullptr);
+    EXPECT_GT(frame.DistinctColours(7), 50u);
 }
 
 }  // namespace

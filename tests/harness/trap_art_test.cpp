@@ -1,8 +1,6 @@
 // Every trap is drawn over its screw on the real board, in its own colours.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <string>
 
 #include "game/screw/board_art_traps.hpp"
@@ -11,6 +9,7 @@
 #include "game/screw/traps.hpp"
 #include "tests/game/screw/board_levels.hpp"
 #include "tests/harness/board_harness.hpp"
+#include "tests/harness/png_frame.hpp"
 
 namespace glasspin::testing {
 namespace {
@@ -41,40 +40,12 @@ LevelData EveryTrap() {
     return level;
 }
 
-struct Shot {
-    SDL_Surface* rgba = nullptr;
-    explicit Shot(const std::filesystem::path& file) {
-        if (SDL_Surface* image = IMG_Load(file.string().c_str())) {
-            rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(image);
-        }
-    }
-    ~Shot() {
-        if (rgba) SDL_FreeSurface(rgba);
-    }
-    engine::Color At(engine::Vector2 p) const {
-        const auto* px = static_cast<const Uint8*>(rgba->pixels) + static_cast<int>(p.y) * rgba->pitch +
-                         static_cast<int>(p.x) * 4;
-        return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
-    }
-    // The nearest any pixel within `reach` of `at` comes to `colour` (sum of channel distances).
-    float Nearest(engine::Vector2 at, float reach, engine::Color colour) const {
-        float best = 10;
-        for (float dy = -reach; dy <= reach; dy += 1)
-            for (float dx = -reach; dx <= reach; dx += 1) {
-                const engine::Color c = At({at.x + dx, at.y + dy});
-                best = std::min(best, std::fabs(c.r - colour.r) + std::fabs(c.g - colour.g) + std::fabs(c.b - colour.b));
-            }
-        return best;
-    }
-};
-
 TEST(TrapArt, EveryTrapIsDrawnOverItsScrew) {
     BoardHarness board(BoardOptions::Of(EveryTrap()));
     ASSERT_TRUE(board.Settle());
     const std::filesystem::path file = "board_traps.png";
     ASSERT_TRUE(board.Screenshot(file));
-    Shot shot(file);
+    const harness::PngFrame shot(file);
     ASSERT_NE(shot.rgba, nullptr);
     const auto at = [&](const char* id) { return board.ScreenPointOf(board.ScrewAt(id)->transform().Position()); };
     EXPECT_LT(shot.Nearest(at("ice"), 30, engine::Color::Hex(0xBFE9FF)), 0.25f) << "ice";

@@ -10,18 +10,15 @@
 #include "game/screw/game_bootstrapper.hpp"
 #include "game/screw/game_screen.hpp"
 #include "game/screw/popup_win.hpp"
+#include "tests/harness/flow_support.hpp"
 #include "tests/harness/game_harness.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
 
+using glasspin::flow::InGameScene;
+using glasspin::flow::Tap;
 using glasspin::harness::GameHarness;
-
-bool InGameScene() {
-    return glasspin::SceneLoader::HasInstance() &&
-           glasspin::SceneLoader::Ins()->CurrentSceneId() == glasspin::SceneId::Game &&
-           !glasspin::SceneLoader::Ins()->IsLoading();
-}
 
 // The game scene with its screen; the screen is built here while the scene does not build it yet.
 glasspin::FormGame* EnterGame(GameHarness& game) {
@@ -47,8 +44,7 @@ TEST(WinFlowTest, AWonLevelIsClaimedOnScreenAndTheNextStartFindsTheNextLevelPaid
         game.RunSeconds(1.0);
         ASSERT_TRUE(form->popupWin->IsOpen());
         ASSERT_TRUE(game.Screenshot("win_flow_popup.png"));
-        ASSERT_TRUE(game.TapObject("ButtonClaim"));
-        game.RunFrames(2);
+        ASSERT_TRUE(Tap(game, "ButtonClaim"));
         EXPECT_TRUE(game.TapObject("ButtonClaim")) << "the popup is still there";
         ASSERT_TRUE(game.RunUntil([] { return glasspin::DataManager::Ins()->gameData.levelIndex == 1; }, 120 * 5));
         EXPECT_EQ(glasspin::DataManager::Ins()->gameData.coinAmount, 10);

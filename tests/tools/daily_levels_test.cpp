@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/content_folder.hpp"
 #include "tools/daily_level_checker/daily_check.hpp"
 #include "tools/daily_level_generator/daily_generator.hpp"
 
@@ -12,10 +13,7 @@ namespace {
 using daily_solver::LayerMove;
 using daily_solver::Slot;
 
-std::filesystem::path Content() {
-    const char* dir = std::getenv("GLASSPIN_CONTENT");
-    return dir ? dir : "content";
-}
+std::filesystem::path Content() { return test_support::ContentFolder(); }
 
 TEST(DailySolverTest, FindsTheOneOrderThatAvoidsTheDeadEnd) {
     // One empty nut of id 0. Moving X (bolt 0 on nut 1) first strands everything; Y, P, X works.

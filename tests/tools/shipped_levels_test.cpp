@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/content_folder.hpp"
 #include "tools/level_checker/content_scan.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
 namespace glasspin {
 namespace {
 
-std::filesystem::path ContentDir() {
-    const char* dir = std::getenv("GLASSPIN_CONTENT");
-    return dir ? dir : "content";
-}
+std::filesystem::path ContentDir() { return test_support::ContentFolder(); }
 
 TEST(ShippedLevelsTest, ListsAndFoldersAgree) {
     const ContentScan scan = ScanScrewLevels(ContentDir());

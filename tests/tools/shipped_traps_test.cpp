@@ -7,15 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "game/core/game_config.hpp"
+#include "tests/support/content_folder.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
 namespace glasspin {
 namespace {
 
-std::filesystem::path ContentDir() {
-    const char* dir = std::getenv("GLASSPIN_CONTENT");
-    return dir ? dir : "content";
-}
+std::filesystem::path ContentDir() { return test_support::ContentFolder(); }
 
 // The traps a level uses; a rope counts as the feature "rope".
 std::set<std::string> TrapsOf(const LevelData& level) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/anim/anim_graphic.hpp"
 #include "engine/anim/particle_emitter.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -15,6 +14,7 @@
 #include "game/core/data_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/ui_manager.hpp"
+#include "game/core/ui_particles.hpp"
 #include "game/events/screw_collection/sc_manager.hpp"
 #include "game/home/reward_cinematic.hpp"
 
@@ -123,9 +123,7 @@ SCProgress* SCProgress::Build(engine::GameObject* parent, engine::Vector2 size, 
     bar->rewardImage = engine::HandleOf(icon);
     bar->rewardAmountText = engine::HandleOf(amount);
     if (overlay) {
-        engine::RectTransform* layer = UiFactory::CreateRect(overlay, "ScrewParticles");
-        layer->Stretch();
-        auto* screws = layer->gameObject()->AddComponent<engine::ParticleEmitter>();
+        engine::ParticleEmitter* screws = CreateParticleLayer(overlay, "ScrewParticles");
         screws->settings.count = 8;
         screws->settings.rate = 16;
         screws->settings.drawable = "screw";
@@ -135,9 +133,6 @@ SCProgress* SCProgress::Build(engine::GameObject* parent, engine::Vector2 size, 
         screws->settings.lifetimeMax = 1.0f;
         screws->settings.attractFraction = 0.55f;
         screws->settings.glow = Color{0.8f, 0.85f, 1.0f, 0.25f};
-        auto* graphic = layer->gameObject()->AddComponent<engine::AnimGraphic>();
-        graphic->ShowParticles(screws);
-        graphic->raycastTarget = false;
         const auto target = engine::HandleOf(track->rectTransform());
         screws->SetOrigin([] { return engine::Vector2{540, 960}; });
         screws->SetAttractor([target] { return target ? target->CanvasRect().Center() : engine::Vector2{540, 960}; });

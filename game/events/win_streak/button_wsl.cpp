@@ -13,6 +13,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "game/core/audio_manager.hpp"
 #include "game/core/data_manager.hpp"
+#include "game/core/raised_disc.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/popup_id.hpp"
 #include "game/core/time_span_extensions.hpp"
@@ -42,12 +43,7 @@ std::string ButtonWSL::TimeLeftText(engine::TimeSpan left) {
 
 ButtonWSL* ButtonWSL::Build(engine::GameObject* parent, engine::Vector2 position, GiftBoxRewardCinematic* show) {
     const Color color = Palette::ScrewRed;
-    engine::Image* disc = UiFactory::CreateImage(parent, "ButtonWSL", color, {170, 170});
-    disc->shape = engine::ImageShape::Ellipse;
-    disc->SetGradient(Palette::Lighter(color, 0.3f), color);
-    disc->outlineWidth = 7;
-    disc->outlineColor = Color::White();
-    disc->SetShadow(engine::Shadow{{0, 8}, 14, 0, Palette::Shadow});
+    engine::Image* disc = CreateRaisedDisc(parent, "ButtonWSL", color, 170);
     disc->rectTransform()->Place(Anchor::BottomRight, position, {170, 170});
     auto* button = disc->gameObject()->AddComponent<ButtonWSL>();
     button->rewardCinematic = engine::HandleOf(show);

@@ -104,7 +104,24 @@ protected:
             480));
     }
 
+    // A 270x480 frame the overlay draws into, cleared red before the overlay every frame, with a
+    // blue adaptive banner shown at the bottom. Every frame draws here, so fewer, longer frames
+    // keep the test quick.
+    void ShowBannerOverRed() {
+        frame = HeadlessRenderer::Create(270, 480);
+        ASSERT_NE(frame, nullptr);
+        driver->SetStepSize(0.05);
+        engine->AddPhaseHook(Phase::Render, [this] { frame->Clear(Color{1, 0, 0, 1}); });
+        AdOverlay::Instance().SetRenderer(frame.get());
+        ASSERT_NO_FATAL_FAILURE(StartSdk());
+        Net().CreateBanner(kBanner, AdViewPosition::BottomCenter);
+        Net().SetBannerBackgroundColor(kBanner, Color{0, 0, 1, 1});
+        Net().SetBannerExtraParameter(kBanner, "adaptive_banner", "true");
+        Net().ShowBanner(kBanner);
+    }
+
     std::vector<std::string> logLines;
+    std::unique_ptr<HeadlessRenderer> frame;
 
 private:
     int logId = 0;
@@ -411,20 +428,9 @@ TEST_F(AdNetworkTest, TheOverlayCountsDownOnUnscaledTime) {
 // ---- drawing ----
 
 TEST_F(AdNetworkTest, TheOverlayDrawsAboveWhatWasDrawnBefore) {
-    auto renderer = HeadlessRenderer::Create(270, 480);
-    ASSERT_NE(renderer, nullptr);
-    // Every frame draws here, so fewer, longer frames keep the test quick.
-    driver->SetStepSize(0.05);
-    const Color red{1, 0, 0, 1};
-    engine->AddPhaseHook(Phase::Render, [&] { renderer->Clear(red); });
-    AdOverlay::Instance().SetRenderer(renderer.get());
+    ASSERT_NO_FATAL_FAILURE(ShowBannerOverRed());
+    HeadlessRenderer* renderer = frame.get();
     auto redAt = [&](int x, int y) { return renderer->PixelAt(x, y) == 0xFFFF0000u; };
-
-    StartSdk();
-    Net().CreateBanner(kBanner, AdViewPosition::BottomCenter);
-    Net().SetBannerBackgroundColor(kBanner, Color{0, 0, 1, 1});
-    Net().SetBannerExtraParameter(kBanner, "adaptive_banner", "true");
-    Net().ShowBanner(kBanner);
     driver->RunSeconds(1.0);
     EXPECT_EQ(renderer->PixelAt(1, 479), 0xFF0000FFu) << "banner strip at the bottom";
     EXPECT_TRUE(redAt(135, 240));
@@ -444,17 +450,8 @@ TEST_F(AdNetworkTest, TheOverlayDrawsAboveWhatWasDrawnBefore) {
 // A headless run switches drawing off for the frames it does not keep: the banner and the ad
 // draw nothing then, and come back with the next kept frame.
 TEST_F(AdNetworkTest, TheOverlayDrawsNothingWhileDrawingIsOff) {
-    auto renderer = HeadlessRenderer::Create(270, 480);
-    ASSERT_NE(renderer, nullptr);
-    driver->SetStepSize(0.05);
-    const Color red{1, 0, 0, 1};
-    engine->AddPhaseHook(Phase::Render, [&] { renderer->Clear(red); });
-    AdOverlay::Instance().SetRenderer(renderer.get());
-    StartSdk();
-    Net().CreateBanner(kBanner, AdViewPosition::BottomCenter);
-    Net().SetBannerBackgroundColor(kBanner, Color{0, 0, 1, 1});
-    Net().SetBannerExtraParameter(kBanner, "adaptive_banner", "true");
-    Net().ShowBanner(kBanner);
+    ASSERT_NO_FATAL_FAILURE(ShowBannerOverRed());
+    HeadlessRenderer* renderer = frame.get();
     AdOverlay::Instance().SetDrawingEnabled(false);
     driver->RunSeconds(1.0);
     EXPECT_EQ(renderer->PixelAt(1, 479), 0xFFFF0000u) << "no banner drawn";

@@ -17,44 +17,22 @@
 #include "game/home/home_scene.hpp"
 #include "tests/game/core/captured_log.hpp"
 #include "tests/game/core/records_test_support.hpp"
+#include "tests/game/home/home_test_support.hpp"
 
 namespace glasspin::testing {
 namespace {
 
 using engine::AudioEventKind;
 
-class HomeSceneTest : public RecordsTest {
+class HomeSceneTest : public HomeTest {
 protected:
     void SetUp() override {
-        RecordsTest::SetUp();
-        engine::AudioDevice& device = engine::AudioDevice::Instance();
-        if (!device.IsOpen() || device.DriverName() != "dummy") device.Open("dummy");
+        HomeTest::SetUp();
         Recorder().Clear();
     }
 
-    // The services as the loading scene leaves them, then the home scene. `music` is what the
-    // run was playing when it switched to the home.
     void EnterHome(const GameData& record, MusicId music = MusicId::Home, bool withGame = true) {
-        StoreRecord(record);
-        world->RegisterScene("Load", [] {
-            MakeKeptService<GameManager>("GameManager");
-            MakeKeptService<DataManager>("DataManager");
-            MakeKeptService<AudioManager>("AudioManager");
-            MakeKeptService<LifeManager>("LifeManager");
-            SceneLoader* loader = MakeKeptService<SceneLoader>("SceneLoader");
-            loader->transition = SceneTransition::Create(loader->gameObject());
-        });
-        RegisterHomeScene(*world);
-        if (withGame) world->RegisterScene("Game", [] { engine::GameObject::Create("GameMarker"); });
-        world->LoadScene("Load");
-        DataManager::Ins()->LoadData();
-        AudioManager::Ins()->Initialize();
-        AudioManager::Ins()->PlayMusic(music);
-        LifeManager::Ins()->Initialize();
-        // Left closed by the switch, as every switch does.
-        Curtain()->SetActive(true);
-        world->LoadScene("Home");
-        driver->RunFrames(1);
+        HomeTest::EnterHome(record, music, withGame);
     }
 
     // Lives that regenerate: the next one is an hour away.

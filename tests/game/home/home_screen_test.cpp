@@ -30,48 +30,27 @@
 #include "game/home/level_progress.hpp"
 #include "tests/game/core/captured_log.hpp"
 #include "tests/game/core/records_test_support.hpp"
+#include "tests/game/home/home_test_support.hpp"
 
 namespace glasspin::testing {
 namespace {
 
 constexpr float kH = LevelProgress::kStepHeight;
 
-class HomeScreenTest : public RecordsTest {
+class HomeScreenTest : public HomeTest {
 protected:
     void SetUp() override {
-        RecordsTest::SetUp();
-        engine::AudioDevice& device = engine::AudioDevice::Instance();
-        if (!device.IsOpen() || device.DriverName() != "dummy") device.Open("dummy");
+        HomeTest::SetUp();
         HomeHooks::Reset();
         engine::Reachability::SetOverride(true);
     }
     void TearDown() override {
         HomeHooks::Reset();
         engine::Reachability::SetOverride(std::nullopt);
-        RecordsTest::TearDown();
+        HomeTest::TearDown();
     }
 
-    // The services as the loading scene leaves them, then the home scene.
-    void EnterHome(const GameData& record) {
-        StoreRecord(record);
-        world->RegisterScene("Load", [] {
-            MakeKeptService<GameManager>("GameManager");
-            MakeKeptService<DataManager>("DataManager");
-            MakeKeptService<AudioManager>("AudioManager");
-            MakeKeptService<LifeManager>("LifeManager");
-            SceneLoader* loader = MakeKeptService<SceneLoader>("SceneLoader");
-            loader->transition = SceneTransition::Create(loader->gameObject());
-        });
-        RegisterHomeScene(*world);
-        world->RegisterScene("Game", [] { engine::GameObject::Create("GameMarker"); });
-        world->LoadScene("Load");
-        DataManager::Ins()->LoadData();
-        AudioManager::Ins()->Initialize();
-        LifeManager::Ins()->Initialize();
-        SceneLoader::Ins()->transition->animatedObject->SetActive(true);
-        world->LoadScene("Home");
-        driver->RunFrames(1);
-    }
+    void EnterHome(const GameData& record) { HomeTest::EnterHome(record, std::nullopt, true); }
 
     GameData Record(int levelIndex, int lives = 5) {
         GameData record;

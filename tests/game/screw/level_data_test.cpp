@@ -9,16 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/game/core/captured_log.hpp"
+#include "tests/support/content_folder.hpp"
 
 namespace glasspin {
 namespace {
 
 using nlohmann::json;
 
-std::filesystem::path ContentDir() {
-    const char* dir = std::getenv("GLASSPIN_CONTENT");
-    return dir ? dir : "content";
-}
+std::filesystem::path ContentDir() { return test_support::ContentFolder(); }
 
 json GoodLevel() {
     return json::parse(R"({

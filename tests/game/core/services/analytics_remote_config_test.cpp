@@ -22,7 +22,20 @@ using glasspin::GameConfig;
 using glasspin::testing::CapturedLog;
 using Json = nlohmann::ordered_json;
 
-using RemoteConfigTest = glasspin::testing::ServicesTest;
+class RemoteConfigTest : public glasspin::testing::ServicesTest {
+protected:
+    // Delivers each case's text as the remote value `prefix` + its index, through a fetch that
+    // succeeds.
+    template <class Case, std::size_t N>
+    void DeliverTexts(const std::string& prefix, const Case (&cases)[N]) {
+        Json values = Json::object();
+        for (std::size_t i = 0; i < N; ++i) values[prefix + std::to_string(i)] = cases[i].text;
+        WriteRemoteValues(values);
+        StartAnalytics();
+        RunServiceLatencies();
+        ASSERT_TRUE(Analytics().is_remote_config_success);
+    }
+};
 
 // One remote key, a value for it that differs from the built-in default, and how to read its
 // field back in a comparable form.
@@ -299,12 +312,7 @@ TEST_F(RemoteConfigTest, IntegersAreWholeInvariantNumbersCutTo32Bits) {
         {"ten", std::nullopt},
         {"", std::nullopt},
     };
-    Json values = Json::object();
-    for (std::size_t i = 0; i < std::size(cases); ++i) values["int_" + std::to_string(i)] = cases[i].text;
-    WriteRemoteValues(values);
-    StartAnalytics();
-    RunServiceLatencies();
-    ASSERT_TRUE(Analytics().is_remote_config_success);
+    ASSERT_NO_FATAL_FAILURE(DeliverTexts("int_", cases));
 
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(std::string("\"") + cases[i].text + "\"");
@@ -329,12 +337,7 @@ TEST_F(RemoteConfigTest, BooleansReadTheAcceptedWordsInAnyCase) {
         {"F", false},     {"no", false},    {"N", false},     {"off", false},  {"", false},
         {"maybe", std::nullopt}, {"2", std::nullopt}, {" true", std::nullopt}, {"yes please", std::nullopt},
     };
-    Json values = Json::object();
-    for (std::size_t i = 0; i < std::size(cases); ++i) values["bool_" + std::to_string(i)] = cases[i].text;
-    WriteRemoteValues(values);
-    StartAnalytics();
-    RunServiceLatencies();
-    ASSERT_TRUE(Analytics().is_remote_config_success);
+    ASSERT_NO_FATAL_FAILURE(DeliverTexts("bool_", cases));
 
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(std::string("\"") + cases[i].text + "\"");

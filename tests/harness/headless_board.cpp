@@ -1,4 +1,4 @@
-#include "tests/harness/daily_board_harness.hpp"
+#include "tests/harness/headless_board.hpp"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 
 namespace glasspin::harness {
 
-bool DailyBoardHarness::Screenshot(const std::filesystem::path& file) {
+bool HeadlessBoard::Screenshot(const std::filesystem::path& file) {
     if (!surface_) {
         SDL_Init(0);
         std::unique_ptr<engine::HeadlessRenderer> made = engine::HeadlessRenderer::Create(kWidth, kHeight);
