@@ -13,6 +13,41 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c, float sign) {
     return Cross(a, b, p) * sign >= 0 && Cross(b, c, p) * sign >= 0 && Cross(c, a, p) * sign >= 0;
 }
 
+// Unit-circle points by segment count, made once: every frame draws the same circles and corners
+// at the same counts, and the sines and cosines were most of their cost. The values are the ones
+// the loops below would compute, so the outlines are the same to the bit.
+constexpr int kMaxTabled = 512;
+
+const std::vector<Vector2>& CircleTable(int segments) {
+    thread_local std::vector<std::vector<Vector2>> tables(kMaxTabled + 1);
+    std::vector<Vector2>& t = tables[static_cast<std::size_t>(segments)];
+    if (t.empty()) {
+        t.reserve(static_cast<std::size_t>(segments));
+        for (int k = 0; k < segments; ++k) {
+            const float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(segments);
+            t.push_back({std::cos(a), std::sin(a)});
+        }
+    }
+    return t;
+}
+
+// The four quarter circles of a rounded rect, clockwise from the top-right corner.
+const std::vector<Vector2>& CornerTable(int segs) {
+    thread_local std::vector<std::vector<Vector2>> tables(kMaxTabled + 1);
+    std::vector<Vector2>& t = tables[static_cast<std::size_t>(segs)];
+    if (t.empty()) {
+        t.reserve(4 * static_cast<std::size_t>(segs + 1));
+        for (int c = 0; c < 4; ++c) {
+            const float start = -90.0f + 90.0f * static_cast<float>(c);
+            for (int k = 0; k <= segs; ++k) {
+                const float a = (start + 90.0f * static_cast<float>(k) / static_cast<float>(segs)) * Mathf::Deg2Rad;
+                t.push_back({std::cos(a), std::sin(a)});
+            }
+        }
+    }
+    return t;
+}
+
 }  // namespace
 
 float Geometry::SignedArea2(std::span<const Vector2> poly) {
@@ -120,6 +155,15 @@ void Geometry::RoundedRectPath(const Rect& r, float radius, int segs, std::vecto
                                 {r.x + radius, r.Bottom() - radius},
                                 {r.x + radius, r.y + radius}};
     // Clockwise on screen: top-right, bottom-right, bottom-left, top-left corners.
+    if (segs <= kMaxTabled) {
+        const std::vector<Vector2>& t = CornerTable(segs);
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k <= segs; ++k) {
+                const Vector2 u = t[static_cast<std::size_t>(c * (segs + 1) + k)];
+                out.push_back({centers[c].x + u.x * radius, centers[c].y + u.y * radius});
+            }
+        return;
+    }
     for (int c = 0; c < 4; ++c) {
         const float start = -90.0f + 90.0f * static_cast<float>(c);
         for (int k = 0; k <= segs; ++k) {
@@ -131,6 +175,10 @@ void Geometry::RoundedRectPath(const Rect& r, float radius, int segs, std::vecto
 
 void Geometry::EllipsePath(Vector2 c, Vector2 radii, int segments, std::vector<Vector2>& out) {
     segments = std::max(segments, 3);
+    if (segments <= kMaxTabled) {
+        for (const Vector2 u : CircleTable(segments)) out.push_back({c.x + u.x * radii.x, c.y + u.y * radii.y});
+        return;
+    }
     for (int k = 0; k < segments; ++k) {
         float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(segments);
         out.push_back({c.x + std::cos(a) * radii.x, c.y + std::sin(a) * radii.y});

@@ -14,7 +14,13 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+// Rounds half away from zero exactly as lround does, without its call: this runs four times a vertex.
+Uint8 Channel(float v) {
+    const float x = Mathf::Clamp01(v) * 255.0f;
+    if (!(x > 0.0f)) return 0;
+    const int whole = static_cast<int>(x);
+    return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 Color TimesAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 
@@ -660,8 +666,9 @@ namespace {
 
 constexpr int kTile = 32;  // pixels of a cache tile's side
 constexpr std::uint64_t kSeed = 0x51ED270B27A1C3F5ull;
-// Past this many rects to paint, one rect around them all paints less twice.
-constexpr std::size_t kMaxDirtyRects = 24;
+// Every rect painted sends each draw that touches it to the rasteriser once more; past this many
+// rects one rect around them all costs less time and memory.
+constexpr std::size_t kMaxDirtyRects = 6;
 
 Renderer* gRecording = nullptr;  // the renderer whose frame is being recorded
 
@@ -974,7 +981,7 @@ void Renderer::ComputeDirty() {
     }
     cache_.stats.tilesPainted = dirtyTiles;
     if (cache_.runs.empty()) return;
-    if (cache_.runs.size() / 4 > kMaxDirtyRects) {
+    if (cache_.runs.size() / 4 > kMaxDirtyRects || 2 * dirtyTiles > cols * cache_.rows) {
         int lo[2] = {cols, cache_.rows}, hi[2] = {0, 0};
         for (std::size_t k = 0; k < cache_.runs.size(); k += 4) {
             lo[0] = std::min(lo[0], cache_.runs[k]), lo[1] = std::min(lo[1], cache_.runs[k + 1]);
@@ -982,6 +989,9 @@ void Renderer::ComputeDirty() {
         }
         cache_.runs.assign({lo[0], lo[1], hi[0], hi[1]});
     }
+    cache_.stats.tilesPainted = 0;
+    for (std::size_t k = 0; k < cache_.runs.size(); k += 4)
+        cache_.stats.tilesPainted += (cache_.runs[k + 2] - cache_.runs[k]) * (cache_.runs[k + 3] - cache_.runs[k + 1]);
     for (std::size_t k = 0; k < cache_.runs.size(); k += 4)
         cache_.dirty.insert(cache_.dirty.end(), {cache_.runs[k] * kTile, cache_.runs[k + 1] * kTile,
                                                  std::min(cache_.runs[k + 2] * kTile, cache_.width),
