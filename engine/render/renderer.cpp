@@ -898,6 +898,9 @@ void Renderer::TextureChanging(SDL_Texture* texture) {
 void Renderer::PaintDraw(const Draw& d, const int* rect) {
     int clip[4];
     if (!Intersect(d.box, rect, clip)) return;
+    // The draw's own clip inside the rect, not its box: draws in a row then share one scissor,
+    // and a change of scissor costs the rasteriser time and memory.
+    Intersect(d.clip, rect, clip);
     const SDL_Rect sr{clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]};
     SDL_RenderSetClipRect(renderer_, &sr);
     ++cache_.stats.drawsReplayed;
