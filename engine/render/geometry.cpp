@@ -13,39 +13,44 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c, float sign) {
     return Cross(a, b, p) * sign >= 0 && Cross(b, c, p) * sign >= 0 && Cross(c, a, p) * sign >= 0;
 }
 
-// Unit-circle points by segment count, made once: every frame draws the same circles and corners
-// at the same counts, and the sines and cosines were most of their cost. The values are the ones
-// the loops below would compute, so the outlines are the same to the bit.
-constexpr int kMaxTabled = 512;
+// Unit-circle points by segment count, made once, all counts at once so that no later frame
+// allocates: every frame draws the same circles and corners at the same counts, and the sines and
+// cosines were most of their cost. The values are the ones the loops below would compute, so the
+// outlines are the same to the bit. Larger counts are computed as before.
+constexpr int kMaxCircleTabled = 256;
+constexpr int kMaxCornerTabled = 64;
 
-const std::vector<Vector2>& CircleTable(int segments) {
-    thread_local std::vector<std::vector<Vector2>> tables(kMaxTabled + 1);
-    std::vector<Vector2>& t = tables[static_cast<std::size_t>(segments)];
-    if (t.empty()) {
-        t.reserve(static_cast<std::size_t>(segments));
-        for (int k = 0; k < segments; ++k) {
-            const float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(segments);
-            t.push_back({std::cos(a), std::sin(a)});
-        }
-    }
-    return t;
-}
-
-// The four quarter circles of a rounded rect, clockwise from the top-right corner.
-const std::vector<Vector2>& CornerTable(int segs) {
-    thread_local std::vector<std::vector<Vector2>> tables(kMaxTabled + 1);
-    std::vector<Vector2>& t = tables[static_cast<std::size_t>(segs)];
-    if (t.empty()) {
-        t.reserve(4 * static_cast<std::size_t>(segs + 1));
-        for (int c = 0; c < 4; ++c) {
-            const float start = -90.0f + 90.0f * static_cast<float>(c);
-            for (int k = 0; k <= segs; ++k) {
-                const float a = (start + 90.0f * static_cast<float>(k) / static_cast<float>(segs)) * Mathf::Deg2Rad;
-                t.push_back({std::cos(a), std::sin(a)});
+struct UnitTables {
+    std::vector<Vector2> circle, corner;
+    std::vector<std::size_t> circleAt, cornerAt;  // where each count's points start
+    UnitTables() {
+        circleAt.resize(kMaxCircleTabled + 2);
+        for (int n = 0; n <= kMaxCircleTabled; ++n) {
+            circleAt[static_cast<std::size_t>(n)] = circle.size();
+            for (int k = 0; k < n; ++k) {
+                const float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(n);
+                circle.push_back({std::cos(a), std::sin(a)});
             }
         }
+        circleAt.back() = circle.size();
+        cornerAt.resize(kMaxCornerTabled + 2);
+        for (int segs = 0; segs <= kMaxCornerTabled; ++segs) {
+            cornerAt[static_cast<std::size_t>(segs)] = corner.size();
+            for (int c = 0; c < 4 && segs > 0; ++c) {
+                const float start = -90.0f + 90.0f * static_cast<float>(c);
+                for (int k = 0; k <= segs; ++k) {
+                    const float a = (start + 90.0f * static_cast<float>(k) / static_cast<float>(segs)) * Mathf::Deg2Rad;
+                    corner.push_back({std::cos(a), std::sin(a)});
+                }
+            }
+        }
+        cornerAt.back() = corner.size();
     }
-    return t;
+};
+
+const UnitTables& Tables() {
+    static const UnitTables tables;
+    return tables;
 }
 
 }  // namespace
@@ -155,11 +160,12 @@ void Geometry::RoundedRectPath(const Rect& r, float radius, int segs, std::vecto
                                 {r.x + radius, r.Bottom() - radius},
                                 {r.x + radius, r.y + radius}};
     // Clockwise on screen: top-right, bottom-right, bottom-left, top-left corners.
-    if (segs <= kMaxTabled) {
-        const std::vector<Vector2>& t = CornerTable(segs);
+    if (segs <= kMaxCornerTabled) {
+        const UnitTables& tables = Tables();
+        const Vector2* t = tables.corner.data() + tables.cornerAt[static_cast<std::size_t>(segs)];
         for (int c = 0; c < 4; ++c)
             for (int k = 0; k <= segs; ++k) {
-                const Vector2 u = t[static_cast<std::size_t>(c * (segs + 1) + k)];
+                const Vector2 u = t[c * (segs + 1) + k];
                 out.push_back({centers[c].x + u.x * radius, centers[c].y + u.y * radius});
             }
         return;
@@ -175,8 +181,10 @@ void Geometry::RoundedRectPath(const Rect& r, float radius, int segs, std::vecto
 
 void Geometry::EllipsePath(Vector2 c, Vector2 radii, int segments, std::vector<Vector2>& out) {
     segments = std::max(segments, 3);
-    if (segments <= kMaxTabled) {
-        for (const Vector2 u : CircleTable(segments)) out.push_back({c.x + u.x * radii.x, c.y + u.y * radii.y});
+    if (segments <= kMaxCircleTabled) {
+        const UnitTables& tables = Tables();
+        const Vector2* t = tables.circle.data() + tables.circleAt[static_cast<std::size_t>(segments)];
+        for (int k = 0; k < segments; ++k) out.push_back({c.x + t[k].x * radii.x, c.y + t[k].y * radii.y});
         return;
     }
     for (int k = 0; k < segments; ++k) {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/font_locator.hpp"
 #include "engine/render/geometry.hpp"
 
 namespace engine {
@@ -1042,12 +1044,16 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Open(const std::string& title, i
         Log::Error(std::string("Window not opened: ") + SDL_GetError());
         return nullptr;
     }
+    // The font is looked up (fontconfig runs as a process) while the GL driver loads, rather than
+    // after it, on the way to the first frame.
+    std::thread fontLookup([] { FontLocator::Find(); });
     // Presents wait for the display's refresh where the driver offers it, rather than drawing
     // frames nobody sees; the loop's own pacing covers drivers without it.
     SDL_Renderer* sdl = SDL_CreateRenderer(r->window_, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl) sdl = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl) sdl = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    fontLookup.join();
     if (!sdl) {
         Log::Error(std::string("Renderer not created: ") + SDL_GetError());
         return nullptr;
