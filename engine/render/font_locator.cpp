@@ -59,9 +59,19 @@ std::vector<std::string> FontLocator::Candidates() {
 }
 
 const std::string& FontLocator::Find() {
+    // The candidates in their order, each asked only when the ones before it are missing: every
+    // question to fontconfig starts a process, on the way to the first frame.
     static const std::string found = [] {
-        for (const auto& path : Candidates())
-            if (IsFile(path)) return path;
+        if (const char* forced = std::getenv("GLASSPIN_FONT"); forced && *forced && IsFile(forced))
+            return std::string(forced);
+        const auto dirs = DataDirs();
+        if (std::string f = AskFontconfig("Comfortaa:style=Bold", "Comfortaa"); IsFile(f)) return f;
+        for (const auto& d : dirs)
+            if (std::string f = d + "/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"; IsFile(f)) return f;
+        if (std::string f = AskFontconfig("DejaVu Sans:style=Bold", "DejaVu Sans"); IsFile(f)) return f;
+        for (const char* name : {"/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/fonts/truetype/dejavu/DejaVuSans.ttf"})
+            for (const auto& d : dirs)
+                if (std::string f = d + name; IsFile(f)) return f;
         return std::string();
     }();
     return found;

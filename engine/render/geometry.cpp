@@ -13,6 +13,46 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c, float sign) {
     return Cross(a, b, p) * sign >= 0 && Cross(b, c, p) * sign >= 0 && Cross(c, a, p) * sign >= 0;
 }
 
+// Unit-circle points by segment count, made once, all counts at once so that no later frame
+// allocates: every frame draws the same circles and corners at the same counts, and the sines and
+// cosines were most of their cost. The values are the ones the loops below would compute, so the
+// outlines are the same to the bit. Larger counts are computed as before.
+constexpr int kMaxCircleTabled = 256;
+constexpr int kMaxCornerTabled = 64;
+
+struct UnitTables {
+    std::vector<Vector2> circle, corner;
+    std::vector<std::size_t> circleAt, cornerAt;  // where each count's points start
+    UnitTables() {
+        circleAt.resize(kMaxCircleTabled + 2);
+        for (int n = 0; n <= kMaxCircleTabled; ++n) {
+            circleAt[static_cast<std::size_t>(n)] = circle.size();
+            for (int k = 0; k < n; ++k) {
+                const float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(n);
+                circle.push_back({std::cos(a), std::sin(a)});
+            }
+        }
+        circleAt.back() = circle.size();
+        cornerAt.resize(kMaxCornerTabled + 2);
+        for (int segs = 0; segs <= kMaxCornerTabled; ++segs) {
+            cornerAt[static_cast<std::size_t>(segs)] = corner.size();
+            for (int c = 0; c < 4 && segs > 0; ++c) {
+                const float start = -90.0f + 90.0f * static_cast<float>(c);
+                for (int k = 0; k <= segs; ++k) {
+                    const float a = (start + 90.0f * static_cast<float>(k) / static_cast<float>(segs)) * Mathf::Deg2Rad;
+                    corner.push_back({std::cos(a), std::sin(a)});
+                }
+            }
+        }
+        cornerAt.back() = corner.size();
+    }
+};
+
+const UnitTables& Tables() {
+    static const UnitTables tables;
+    return tables;
+}
+
 }  // namespace
 
 float Geometry::SignedArea2(std::span<const Vector2> poly) {
@@ -120,6 +160,16 @@ void Geometry::RoundedRectPath(const Rect& r, float radius, int segs, std::vecto
                                 {r.x + radius, r.Bottom() - radius},
                                 {r.x + radius, r.y + radius}};
     // Clockwise on screen: top-right, bottom-right, bottom-left, top-left corners.
+    if (segs <= kMaxCornerTabled) {
+        const UnitTables& tables = Tables();
+        const Vector2* t = tables.corner.data() + tables.cornerAt[static_cast<std::size_t>(segs)];
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k <= segs; ++k) {
+                const Vector2 u = t[c * (segs + 1) + k];
+                out.push_back({centers[c].x + u.x * radius, centers[c].y + u.y * radius});
+            }
+        return;
+    }
     for (int c = 0; c < 4; ++c) {
         const float start = -90.0f + 90.0f * static_cast<float>(c);
         for (int k = 0; k <= segs; ++k) {
@@ -131,6 +181,12 @@ void Geometry::RoundedRectPath(const Rect& r, float radius, int segs, std::vecto
 
 void Geometry::EllipsePath(Vector2 c, Vector2 radii, int segments, std::vector<Vector2>& out) {
     segments = std::max(segments, 3);
+    if (segments <= kMaxCircleTabled) {
+        const UnitTables& tables = Tables();
+        const Vector2* t = tables.circle.data() + tables.circleAt[static_cast<std::size_t>(segments)];
+        for (int k = 0; k < segments; ++k) out.push_back({c.x + t[k].x * radii.x, c.y + t[k].y * radii.y});
+        return;
+    }
     for (int k = 0; k < segments; ++k) {
         float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(segments);
         out.push_back({c.x + std::cos(a) * radii.x, c.y + std::sin(a) * radii.y});

@@ -5,15 +5,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/font_locator.hpp"
 #include "engine/render/geometry.hpp"
 
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+// Rounds half away from zero exactly as lround does, without its call: this runs four times a vertex.
+Uint8 Channel(float v) {
+    const float x = Mathf::Clamp01(v) * 255.0f;
+    if (!(x > 0.0f)) return 0;
+    const int whole = static_cast<int>(x);
+    return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 Color TimesAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 
@@ -70,7 +79,10 @@ Rect Renderer::PlayfieldIn(int frameWidth, int frameHeight, float aspect) {
     return {std::floor((w - pw) * 0.5f), std::floor((h - ph) * 0.5f), pw, ph};
 }
 
-void Renderer::ReleaseResources() { text_.reset(); }
+void Renderer::ReleaseResources() {
+    ReleaseFrameCache();
+    text_.reset();
+}
 
 int Renderer::Width() const {
     return targets_.empty() ? static_cast<int>(playfield_.width) : targets_.back().texture->Width();
@@ -82,6 +94,15 @@ int Renderer::Height() const {
 // ---- frame ----
 
 void Renderer::Clear(Color c) {
+    if (Recording() && OpenFrame()) {
+        Draw d{};
+        d.kind = Draw::Kind::Fill;
+        d.blend = static_cast<std::uint8_t>(SDL_BLENDMODE_NONE);
+        const SDL_Color k = ToSdl(c);
+        d.mod[0] = k.r, d.mod[1] = k.g, d.mod[2] = k.b, d.mod[3] = k.a;
+        Record(d);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
     SDL_RenderClear(renderer_);
 }
@@ -91,13 +112,15 @@ void Renderer::FillVerticalGradient(Color top, Color bottom) {
     const bool frame = targets_.empty();
     const Rect all{0, 0, static_cast<float>(frame ? width_ : Width()), static_cast<float>(frame ? height_ : Height())};
     // The letterbox too: lift the playfield's clip while filling.
-    if (frame && clips_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frame && clips_.empty()) SetSdlClip(nullptr);
     FillRect(all, Fill::Vertical(all, top, bottom));
     if (frame && clips_.empty()) ApplyClip();
     PopTransform();
 }
 
 bool Renderer::SavePng(const std::string& path) const {
+    // Reading the frame shows it first; that changes no drawing, only when it reaches the screen.
+    if (targets_.empty()) const_cast<Renderer*>(this)->FinishFrame();
     const int w = targets_.empty() ? width_ : Width(), h = targets_.empty() ? height_ : Height();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!shot) {
@@ -112,6 +135,7 @@ bool Renderer::SavePng(const std::string& path) const {
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint32_t>& out) const {
+    if (targets_.empty()) const_cast<Renderer*>(this)->FinishFrame();
     const int w = targets_.empty() ? width_ : Width(), h = targets_.empty() ? height_ : Height();
     out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) != 0) {
@@ -144,8 +168,8 @@ void Renderer::AddVertex(Vector2 local, Color c) {
 
 void Renderer::Flush(SDL_Texture* texture) {
     if (!indices_.empty() && !Culled())
-        SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+        SubmitGeometry(texture, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
     verts_.clear();
     indices_.clear();
 }
@@ -457,7 +481,7 @@ void Renderer::DrawText(std::string_view text, const Rect& box, const TextStyle&
         }
         const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
                          static_cast<int>(src.height)};
-        SDL_RenderCopyExF(renderer_, t, &s, &fr, angle, nullptr, SDL_FLIP_NONE);
+        SubmitCopy(t, s, fr, angle);
     };
 
     if (style.shadowColor.a > 0 && (style.shadowOffset.x != 0 || style.shadowOffset.y != 0)) {
@@ -509,7 +533,7 @@ void Renderer::EmitTexturedQuad(const Texture& texture, const Rect& dest, const 
     const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                      static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
     if (fr.w <= 0 || fr.h <= 0 || s.w <= 0 || s.h <= 0) return;
-    SDL_RenderCopyExF(renderer_, t, &s, &fr, angle, nullptr, SDL_FLIP_NONE);
+    SubmitCopy(t, s, fr, angle);
 }
 
 void Renderer::DrawTexture(const Texture& texture, const Rect& dest, Color tint, const Rect* source) {
@@ -596,7 +620,7 @@ void Renderer::ApplyClip() {
     const std::size_t base = targets_.empty() ? 0 : targets_.back().clipBase;
     if (clips_.size() <= base && !(targets_.empty() && HasLetterbox())) {
         clipEmpty_ = false;
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SetSdlClip(nullptr);
         return;
     }
     const Rect& c = clips_.size() > base ? clips_.back() : playfield_;
@@ -604,7 +628,7 @@ void Renderer::ApplyClip() {
     const int x1 = static_cast<int>(std::ceil(c.Right())), y1 = static_cast<int>(std::ceil(c.Bottom()));
     clipEmpty_ = x1 <= x0 || y1 <= y0;
     const SDL_Rect sr{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(renderer_, &sr);
+    SetSdlClip(&sr);
 }
 
 // ---- render targets ----
@@ -618,6 +642,9 @@ void Renderer::BeginTarget(Texture& target, Color clear) {
         Log::Error("BeginTarget needs a texture made by CreateTarget");
         return;
     }
+    // Draws of this frame that showed the target's old content are painted before it changes.
+    TextureChanging(target.Sdl());
+    detail::MarkTextureChanged(target.Sdl());
     targets_.push_back({&target, clips_.size()});
     transforms_.push_back(Affine2::Identity());
     SDL_SetRenderTarget(renderer_, target.Sdl());
@@ -635,6 +662,374 @@ void Renderer::EndTarget() {
     ApplyClip();
 }
 
+// ---- what reaches SDL, and the frame cache ----
+
+namespace {
+
+constexpr int kTile = 32;  // pixels of a cache tile's side
+constexpr std::uint64_t kSeed = 0x51ED270B27A1C3F5ull;
+// Every rect painted sends each draw that touches it to the rasteriser once more; past this many
+// rects one rect around them all costs less time and memory.
+constexpr std::size_t kMaxDirtyRects = 6;
+
+Renderer* gRecording = nullptr;  // the renderer whose frame is being recorded
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
+std::uint64_t HashBytes(const void* data, std::size_t n, std::uint64_t h) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (; n >= 8; n -= 8, b += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, b, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, b, n);
+    return Mix(h, tail ^ (static_cast<std::uint64_t>(n) << 56));
+}
+
+bool Intersect(const int* a, const int* b, int* out) {
+    out[0] = std::max(a[0], b[0]);
+    out[1] = std::max(a[1], b[1]);
+    out[2] = std::min(a[2], b[2]);
+    out[3] = std::min(a[3], b[3]);
+    return out[0] < out[2] && out[1] < out[3];
+}
+
+}  // namespace
+
+void Renderer::SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                              int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    if (!Recording() || !OpenFrame()) {
+        SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    Draw d{};
+    d.kind = Draw::Kind::Geometry;
+    d.texture = texture;
+    d.firstVertex = static_cast<int>(cache_.vertices.size());
+    d.vertexCount = vertexCount;
+    d.firstIndex = static_cast<int>(cache_.indices.size());
+    d.indexCount = indexCount;
+    cache_.vertices.insert(cache_.vertices.end(), vertices, vertices + vertexCount);
+    cache_.indices.insert(cache_.indices.end(), indices, indices + indexCount);
+    Record(d);
+}
+
+void Renderer::SubmitCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, double angle) {
+    if (!Recording() || !OpenFrame()) {
+        SDL_RenderCopyExF(renderer_, texture, &source, &dest, angle, nullptr, SDL_FLIP_NONE);
+        return;
+    }
+    Draw d{};
+    d.kind = Draw::Kind::Copy;
+    d.texture = texture;
+    d.source[0] = static_cast<float>(source.x), d.source[1] = static_cast<float>(source.y);
+    d.source[2] = static_cast<float>(source.w), d.source[3] = static_cast<float>(source.h);
+    d.dest[0] = dest.x, d.dest[1] = dest.y, d.dest[2] = dest.w, d.dest[3] = dest.h;
+    d.angle = angle;
+    Record(d);
+}
+
+void Renderer::SetSdlClip(const SDL_Rect* clip) {
+    if (!Recording()) {
+        SDL_RenderSetClipRect(renderer_, clip);
+        return;
+    }
+    cache_.clipped = clip != nullptr;
+    if (clip) {
+        cache_.clip[0] = clip->x, cache_.clip[1] = clip->y;
+        cache_.clip[2] = clip->x + clip->w, cache_.clip[3] = clip->y + clip->h;
+    }
+}
+
+void Renderer::DrawTriangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+    if (Culled() || vertices.empty() || indices.empty()) return;
+    SubmitGeometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                   static_cast<int>(indices.size()));
+}
+
+void Renderer::SetFrameCache(bool on) {
+    if (on == cache_.enabled) return;
+    if (!on) FinishFrame();
+    ReleaseFrameCache();
+    // Only where the frame can be kept in a texture.
+    cache_.enabled = on && renderer_ && SDL_RenderTargetSupported(renderer_);
+    // The clip in force now is recorded from here on (or goes to SDL again).
+    if (targets_.empty()) ApplyClip();
+}
+
+void Renderer::ReleaseFrameCache() {
+    if (gRecording == this) gRecording = nullptr;
+    if (cache_.frame) SDL_DestroyTexture(cache_.frame);
+    cache_.frame = nullptr;
+    cache_.open = false;
+    cache_.allDirty = true;
+    cache_.painted = 0;
+    cache_.draws.clear();
+    cache_.vertices.clear();
+    cache_.indices.clear();
+}
+
+bool Renderer::OpenFrame() {
+    if (cache_.open) return true;
+    if (!cache_.frame || cache_.width != width_ || cache_.height != height_) {
+        if (cache_.frame) SDL_DestroyTexture(cache_.frame);
+        cache_.frame = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         std::max(width_, 1), std::max(height_, 1));
+        if (!cache_.frame) {
+            Log::Warning(std::string("Frame cache off, its texture not made: ") + SDL_GetError());
+            cache_.enabled = false;
+            ApplyClip();  // the clip goes to SDL itself again
+            return false;
+        }
+        SDL_SetTextureBlendMode(cache_.frame, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(cache_.frame, SDL_ScaleModeNearest);
+        cache_.width = width_;
+        cache_.height = height_;
+        cache_.columns = (width_ + kTile - 1) / kTile;
+        cache_.rows = (height_ + kTile - 1) / kTile;
+        cache_.allDirty = true;
+    }
+    const std::size_t tiles = static_cast<std::size_t>(cache_.columns) * static_cast<std::size_t>(cache_.rows);
+    cache_.tiles.assign(tiles, kSeed);
+    if (cache_.lastTiles.size() != tiles) {
+        cache_.lastTiles.assign(tiles, 0);
+        cache_.allDirty = true;
+    }
+    ++cache_.frameNumber;
+    cache_.open = true;
+    cache_.painted = 0;
+    gRecording = this;
+    return true;
+}
+
+void Renderer::Record(Draw& d) {
+    const int frame[4] = {0, 0, cache_.width, cache_.height};
+    d.clipped = cache_.clipped && d.kind != Draw::Kind::Fill;  // a clear ignores the clip
+    if (d.clipped) std::copy(cache_.clip, cache_.clip + 4, d.clip);
+    else std::copy(frame, frame + 4, d.clip);
+    int box[4] = {0, 0, cache_.width, cache_.height};
+    if (d.kind == Draw::Kind::Geometry) {
+        const SDL_Vertex* v = cache_.vertices.data() + d.firstVertex;
+        float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+        for (int i = 1; i < d.vertexCount; ++i) {
+            x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+            y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+        }
+        if (!(x1 >= x0) || !(y1 >= y0)) x0 = y0 = -1e9f, x1 = y1 = 1e9f;  // NaN: anywhere
+        box[0] = static_cast<int>(std::floor(std::max(x0, -1e6f))) - 1;
+        box[1] = static_cast<int>(std::floor(std::max(y0, -1e6f))) - 1;
+        box[2] = static_cast<int>(std::ceil(std::min(x1, 1e6f))) + 1;
+        box[3] = static_cast<int>(std::ceil(std::min(y1, 1e6f))) + 1;
+    } else if (d.kind == Draw::Kind::Copy) {
+        float x0 = d.dest[0], y0 = d.dest[1], x1 = d.dest[0] + d.dest[2], y1 = d.dest[1] + d.dest[3];
+        if (d.angle != 0) {
+            const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+            const float r = 0.5f * std::sqrt(d.dest[2] * d.dest[2] + d.dest[3] * d.dest[3]);
+            x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+        }
+        if (!(x1 >= x0) || !(y1 >= y0)) x0 = y0 = -1e9f, x1 = y1 = 1e9f;
+        box[0] = static_cast<int>(std::floor(std::max(x0, -1e6f))) - 1;
+        box[1] = static_cast<int>(std::floor(std::max(y0, -1e6f))) - 1;
+        box[2] = static_cast<int>(std::ceil(std::min(x1, 1e6f))) + 1;
+        box[3] = static_cast<int>(std::ceil(std::min(y1, 1e6f))) + 1;
+    }
+    if (!Intersect(box, d.clip, d.box)) {
+        // Paints nothing: not kept.
+        if (d.kind == Draw::Kind::Geometry) {
+            cache_.vertices.resize(static_cast<std::size_t>(d.firstVertex));
+            cache_.indices.resize(static_cast<std::size_t>(d.firstIndex));
+        }
+        return;
+    }
+    if (d.texture) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(d.texture, &mode);
+        d.blend = static_cast<std::uint8_t>(mode);
+        SDL_GetTextureColorMod(d.texture, &d.mod[0], &d.mod[1], &d.mod[2]);
+        SDL_GetTextureAlphaMod(d.texture, &d.mod[3]);
+    } else if (d.kind == Draw::Kind::Geometry) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetRenderDrawBlendMode(renderer_, &mode);
+        d.blend = static_cast<std::uint8_t>(mode);
+    }
+    std::uint64_t h = Mix(kSeed, static_cast<std::uint64_t>(d.kind));
+    h = Mix(h, d.blend);
+    h = Mix(h, (std::uint64_t{d.mod[0]} << 24) | (std::uint64_t{d.mod[1]} << 16) | (std::uint64_t{d.mod[2]} << 8) | d.mod[3]);
+    h = HashBytes(d.clip, sizeof d.clip, h);
+    if (d.texture) {
+        const std::uint64_t serial = detail::TextureSerial(d.texture);
+        // A texture of unknown origin may change unseen: its draw is painted every frame.
+        h = Mix(h, serial ? serial : ~cache_.frameNumber);
+    }
+    if (d.kind == Draw::Kind::Geometry) {
+        h = HashBytes(cache_.vertices.data() + d.firstVertex, sizeof(SDL_Vertex) * static_cast<std::size_t>(d.vertexCount), h);
+        h = HashBytes(cache_.indices.data() + d.firstIndex, sizeof(int) * static_cast<std::size_t>(d.indexCount), h);
+    } else if (d.kind == Draw::Kind::Copy) {
+        h = HashBytes(d.source, sizeof d.source, h);
+        h = HashBytes(d.dest, sizeof d.dest, h);
+        h = HashBytes(&d.angle, sizeof d.angle, h);
+    }
+    d.hash = h;
+    const int c0 = std::max(0, d.box[0] / kTile), c1 = std::min(cache_.columns - 1, (d.box[2] - 1) / kTile);
+    const int r0 = std::max(0, d.box[1] / kTile), r1 = std::min(cache_.rows - 1, (d.box[3] - 1) / kTile);
+    for (int r = r0; r <= r1; ++r) {
+        std::uint64_t* row = cache_.tiles.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cache_.columns);
+        for (int c = c0; c <= c1; ++c) row[c] = Mix(row[c], h);
+    }
+    cache_.draws.push_back(d);
+}
+
+void Renderer::TextureChanging(SDL_Texture* texture) {
+    Renderer* r = gRecording;
+    if (!r || !texture || !r->cache_.open) return;
+    for (std::size_t i = r->cache_.painted; i < r->cache_.draws.size(); ++i)
+        if (r->cache_.draws[i].texture == texture) {
+            r->FlushRecorded();
+            return;
+        }
+}
+
+void Renderer::PaintDraw(const Draw& d, const int* rect) {
+    int clip[4];
+    if (!Intersect(d.box, rect, clip)) return;
+    // The draw's own clip inside the rect, not its box: draws in a row then share one scissor,
+    // and a change of scissor costs the rasteriser time and memory.
+    Intersect(d.clip, rect, clip);
+    const SDL_Rect sr{clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]};
+    SDL_RenderSetClipRect(renderer_, &sr);
+    ++cache_.stats.drawsReplayed;
+    if (d.texture) {
+        SDL_SetTextureBlendMode(d.texture, static_cast<SDL_BlendMode>(d.blend));
+        SDL_SetTextureColorMod(d.texture, d.mod[0], d.mod[1], d.mod[2]);
+        SDL_SetTextureAlphaMod(d.texture, d.mod[3]);
+    }
+    switch (d.kind) {
+        case Draw::Kind::Geometry:
+            if (!d.texture) SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(d.blend));
+            SDL_RenderGeometry(renderer_, d.texture, cache_.vertices.data() + d.firstVertex, d.vertexCount,
+                               cache_.indices.data() + d.firstIndex, d.indexCount);
+            break;
+        case Draw::Kind::Copy: {
+            const SDL_Rect src{static_cast<int>(d.source[0]), static_cast<int>(d.source[1]), static_cast<int>(d.source[2]),
+                               static_cast<int>(d.source[3])};
+            const SDL_FRect dst{d.dest[0], d.dest[1], d.dest[2], d.dest[3]};
+            SDL_RenderCopyExF(renderer_, d.texture, &src, &dst, d.angle, nullptr, SDL_FLIP_NONE);
+            break;
+        }
+        case Draw::Kind::Fill:
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, d.mod[0], d.mod[1], d.mod[2], d.mod[3]);
+            SDL_RenderFillRect(renderer_, &sr);
+            break;
+    }
+}
+
+void Renderer::Replay(std::size_t from, const int* rect) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    if (from == 0) {
+        // What no draw covers is black, not what the tile held before.
+        const SDL_Rect sr{rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]};
+        SDL_RenderSetClipRect(renderer_, &sr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &sr);
+    }
+    for (std::size_t i = from; i < cache_.draws.size(); ++i) PaintDraw(cache_.draws[i], rect);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+}
+
+void Renderer::FlushRecorded() {
+    // The rest of the frame is painted whole: what was recorded so far goes out now.
+    SDL_SetRenderTarget(renderer_, cache_.frame);
+    const int all[4] = {0, 0, cache_.width, cache_.height};
+    Replay(cache_.painted, all);
+    cache_.painted = cache_.draws.size();
+    SDL_SetRenderTarget(renderer_, targets_.empty() ? nullptr : targets_.back().texture->Sdl());
+    ApplyClip();
+}
+
+void Renderer::ComputeDirty() {
+    cache_.dirty.clear();
+    cache_.runs.clear();
+    int dirtyTiles = 0;
+    const int cols = cache_.columns;
+    for (int r = 0; r < cache_.rows; ++r) {
+        const std::size_t base = static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
+        for (int c = 0; c < cols;) {
+            if (cache_.tiles[base + static_cast<std::size_t>(c)] == cache_.lastTiles[base + static_cast<std::size_t>(c)]) {
+                ++c;
+                continue;
+            }
+            int e = c;
+            while (e < cols && cache_.tiles[base + static_cast<std::size_t>(e)] != cache_.lastTiles[base + static_cast<std::size_t>(e)]) ++e;
+            dirtyTiles += e - c;
+            // The same columns as a rect ending on the row above: that rect grows down.
+            bool grown = false;
+            for (std::size_t k = 0; k < cache_.runs.size(); k += 4)
+                if (cache_.runs[k] == c && cache_.runs[k + 2] == e && cache_.runs[k + 3] == r) {
+                    cache_.runs[k + 3] = r + 1;
+                    grown = true;
+                    break;
+                }
+            if (!grown) cache_.runs.insert(cache_.runs.end(), {c, r, e, r + 1});
+            c = e;
+        }
+    }
+    cache_.stats.tilesPainted = dirtyTiles;
+    if (cache_.runs.empty()) return;
+    if (cache_.runs.size() / 4 > kMaxDirtyRects || 2 * dirtyTiles > cols * cache_.rows) {
+        int lo[2] = {cols, cache_.rows}, hi[2] = {0, 0};
+        for (std::size_t k = 0; k < cache_.runs.size(); k += 4) {
+            lo[0] = std::min(lo[0], cache_.runs[k]), lo[1] = std::min(lo[1], cache_.runs[k + 1]);
+            hi[0] = std::max(hi[0], cache_.runs[k + 2]), hi[1] = std::max(hi[1], cache_.runs[k + 3]);
+        }
+        cache_.runs.assign({lo[0], lo[1], hi[0], hi[1]});
+    }
+    cache_.stats.tilesPainted = 0;
+    for (std::size_t k = 0; k < cache_.runs.size(); k += 4)
+        cache_.stats.tilesPainted += (cache_.runs[k + 2] - cache_.runs[k]) * (cache_.runs[k + 3] - cache_.runs[k + 1]);
+    for (std::size_t k = 0; k < cache_.runs.size(); k += 4)
+        cache_.dirty.insert(cache_.dirty.end(), {cache_.runs[k] * kTile, cache_.runs[k + 1] * kTile,
+                                                 std::min(cache_.runs[k + 2] * kTile, cache_.width),
+                                                 std::min(cache_.runs[k + 3] * kTile, cache_.height)});
+}
+
+void Renderer::FinishFrame() {
+    if (!cache_.open || !targets_.empty()) return;
+    cache_.stats.tiles = cache_.columns * cache_.rows;
+    cache_.stats.draws = static_cast<int>(cache_.draws.size());
+    cache_.stats.drawsReplayed = 0;
+    SDL_SetRenderTarget(renderer_, cache_.frame);
+    if (cache_.allDirty || cache_.painted > 0) {
+        const int all[4] = {0, 0, cache_.width, cache_.height};
+        cache_.stats.tilesPainted = cache_.stats.tiles;
+        Replay(cache_.painted, all);
+    } else {
+        ComputeDirty();
+        for (std::size_t k = 0; k < cache_.dirty.size(); k += 4) Replay(0, cache_.dirty.data() + k);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, cache_.frame, nullptr, nullptr);
+    std::swap(cache_.tiles, cache_.lastTiles);
+    cache_.allDirty = false;
+    cache_.open = false;
+    cache_.painted = 0;
+    cache_.draws.clear();
+    cache_.vertices.clear();
+    cache_.indices.clear();
+    if (gRecording == this) gRecording = nullptr;
+}
+
 // ---- window backend ----
 
 std::unique_ptr<WindowRenderer> WindowRenderer::Open(const std::string& title, int width, int height) {
@@ -649,12 +1044,16 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Open(const std::string& title, i
         Log::Error(std::string("Window not opened: ") + SDL_GetError());
         return nullptr;
     }
+    // The font is looked up (fontconfig runs as a process) while the GL driver loads, rather than
+    // after it, on the way to the first frame.
+    std::thread fontLookup([] { FontLocator::Find(); });
     // Presents wait for the display's refresh where the driver offers it, rather than drawing
     // frames nobody sees; the loop's own pacing covers drivers without it.
     SDL_Renderer* sdl = SDL_CreateRenderer(r->window_, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl) sdl = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl) sdl = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    fontLookup.join();
     if (!sdl) {
         Log::Error(std::string("Renderer not created: ") + SDL_GetError());
         return nullptr;
@@ -662,6 +1061,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Open(const std::string& title, i
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl, &w, &h);
     r->Init(sdl, w, h);
+    r->SetFrameCache(true);
     return r;
 }
 
@@ -672,7 +1072,10 @@ WindowRenderer::~WindowRenderer() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void WindowRenderer::Present() { SDL_RenderPresent(renderer_); }
+void WindowRenderer::Present() {
+    FinishFrame();
+    SDL_RenderPresent(renderer_);
+}
 
 void WindowRenderer::SyncSize() {
     int w = 0, h = 0;

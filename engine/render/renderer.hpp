@@ -23,7 +23,10 @@
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -137,6 +140,9 @@ public:
     // Corners keep their size (times `borderScale`), edges stretch one way, the centre both.
     void DrawNineSlice(const Texture& texture, const Rect& dest, const SliceBorders& borders,
                        Color tint = Color::White(), float borderScale = 1.0f);
+    // Triangles already in the pixels of what is being drawn into (no transform applied),
+    // textured when `texture` is set, else coloured by their vertices.
+    void DrawTriangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
     // ---- clipping: each push narrows the previous clip ----
     void PushClip(const Rect& r);
@@ -150,6 +156,25 @@ public:
     // clear colour: clear to the content's main colour at alpha 0 to keep edges clean.
     void BeginTarget(Texture& target, Color clear = Color::Clear());
     void EndTarget();
+
+    // ---- frame cache ----
+    // With the cache on, a frame's draws are recorded, not painted; when the frame is shown (or
+    // read) only the tiles whose draws differ from the last frame's are painted again into a
+    // texture that keeps the frame, and that texture is copied to the screen. What does not
+    // change from frame to frame (backgrounds, panels, the banner, a board at rest, text) is
+    // then painted once. Off by default; the window turns it on.
+    void SetFrameCache(bool on);
+    bool FrameCache() const { return cache_.enabled; }
+    struct FrameCacheStats {
+        int tiles = 0;          // tiles of the frame
+        int tilesPainted = 0;   // of them painted again in the last shown frame
+        int draws = 0;          // draws recorded in it
+        int drawsReplayed = 0;  // draws sent to the rasteriser for its painted tiles
+    };
+    const FrameCacheStats& LastFrameCacheStats() const { return cache_.stats; }
+    // Paints what was recorded of the frame to the screen; Present, SavePng and ReadPixels do
+    // it themselves.
+    void FinishFrame();
 
 protected:
     Renderer();
@@ -198,6 +223,58 @@ private:
     std::vector<TargetFrame> targets_;
     bool clipEmpty_ = false;
     std::unique_ptr<TextCache> text_;
+
+    // What reaches SDL. Inside a render target, or with the cache off, it goes straight there;
+    // at frame level with the cache on it is recorded.
+    void SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount);
+    void SubmitCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, double angle);
+    void SetSdlClip(const SDL_Rect* clip);
+    bool Recording() const { return cache_.enabled && targets_.empty(); }
+
+    struct Draw {
+        enum class Kind : std::uint8_t { Geometry, Copy, Fill } kind;
+        std::uint8_t blend;  // SDL_BlendMode of the texture or of the renderer
+        std::uint8_t mod[4];
+        bool clipped;
+        SDL_Texture* texture;
+        int firstVertex, vertexCount, firstIndex, indexCount;
+        float source[4], dest[4];
+        double angle;
+        int clip[4];  // x0, y0, x1, y1 in frame pixels
+        int box[4];   // what the draw can touch, x0, y0, x1, y1, inside its clip
+        std::uint64_t hash;
+    };
+    struct Cache {
+        bool enabled = false;
+        bool open = false;        // a frame is being recorded
+        bool allDirty = true;     // the kept frame cannot be trusted
+        std::size_t painted = 0;  // draws of this frame already painted (a flush before a target reuse)
+        SDL_Texture* frame = nullptr;
+        int width = 0, height = 0, columns = 0, rows = 0;
+        bool clipped = false;
+        int clip[4] = {0, 0, 0, 0};
+        std::uint64_t frameNumber = 0;
+        std::vector<Draw> draws;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<std::uint64_t> tiles, lastTiles;
+        std::vector<int> dirty;  // rects x0, y0, x1, y1 to paint, in pixels
+        std::vector<int> runs;
+        FrameCacheStats stats;
+    } cache_;
+    bool OpenFrame();
+    void Record(Draw& d);
+    void Replay(std::size_t from, const int* rect);
+    void PaintDraw(const Draw& d, const int* rect);
+    void ComputeDirty();
+    void FlushRecorded();
+    void ReleaseFrameCache();
+
+public:
+    // A texture is about to be destroyed or drawn into: draws of the frame that use it are
+    // painted first, so the frame shows what they saw.
+    static void TextureChanging(SDL_Texture* texture);
 };
 
 class WindowRenderer final : public Renderer {

@@ -8,6 +8,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/font_locator.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/texture.hpp"
 
 namespace engine {
 namespace {
@@ -41,8 +43,7 @@ TextCache::~TextCache() {
 
 void TextCache::Clear() {
     for (auto& [key, e] : entries_) {
-        if (e.fill) SDL_DestroyTexture(e.fill);
-        if (e.outline) SDL_DestroyTexture(e.outline);
+        Drop(e);
     }
     entries_.clear();
 }
@@ -124,6 +125,7 @@ SDL_Texture* TextCache::Render(TTF_Font* font, int wrapWidth, TextAlign align, i
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        detail::MarkTextureChanged(t);
     }
     return t;
 }
@@ -176,13 +178,21 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int
     return &it->second;
 }
 
+void TextCache::Drop(Entry& e) {
+    for (SDL_Texture* t : {e.fill, e.outline}) {
+        if (!t) continue;
+        Renderer::TextureChanging(t);
+        SDL_DestroyTexture(t);
+    }
+    e.fill = e.outline = nullptr;
+}
+
 void TextCache::EvictOne() {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
         if (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
     if (oldest == entries_.end()) return;
-    if (oldest->second.fill) SDL_DestroyTexture(oldest->second.fill);
-    if (oldest->second.outline) SDL_DestroyTexture(oldest->second.outline);
+    Drop(oldest->second);
     entries_.erase(oldest);
 }
 

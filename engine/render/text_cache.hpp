@@ -65,6 +65,7 @@ private:
     SDL_Texture* Render(TTF_Font* font, int wrapWidth, TextAlign align, int* w, int* h);
     const char* Terminated(std::string_view text);
     void EvictOne();
+    void Drop(Entry& e);
 
     SDL_Renderer* renderer_;
     std::size_t capacity_;

@@ -3,12 +3,29 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
+#include <cstdint>
+
 #include "engine/core/log.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace engine {
 
+namespace detail {
+void MarkTextureChanged(SDL_Texture* texture) {
+    static std::atomic<std::uintptr_t> next{1};
+    if (texture) SDL_SetTextureUserData(texture, reinterpret_cast<void*>(next.fetch_add(1)));
+}
+std::uint64_t TextureSerial(SDL_Texture* texture) {
+    return texture ? static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(texture))) : 0;
+}
+}  // namespace detail
+
 Texture::~Texture() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    if (texture_) {
+        Renderer::TextureChanging(texture_);
+        SDL_DestroyTexture(texture_);
+    }
 }
 
 std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -20,6 +37,7 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    detail::MarkTextureChanged(t);
     return std::unique_ptr<Texture>(new Texture(t, surface->w, surface->h, false));
 }
 
@@ -43,6 +61,7 @@ std::unique_ptr<Texture> Texture::CreateTarget(SDL_Renderer* renderer, int width
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    detail::MarkTextureChanged(t);
     return std::unique_ptr<Texture>(new Texture(t, width, height, true));
 }
 

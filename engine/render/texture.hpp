@@ -1,5 +1,6 @@
 #pragma once
 // An image on the GPU (or in the software renderer's memory), owned by one renderer.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,5 +35,13 @@ private:
     int height_ = 0;
     bool target_ = false;
 };
+
+namespace detail {
+// Every texture carries a serial that changes whenever its pixels may change (made, drawn into),
+// so the frame cache can tell a drawing of the same picture from one of a new picture that
+// happens to sit at a freed texture's address. 0: a texture made elsewhere, never trusted.
+void MarkTextureChanged(SDL_Texture* texture);
+std::uint64_t TextureSerial(SDL_Texture* texture);
+}  // namespace detail
 
 }  // namespace engine

@@ -80,8 +80,7 @@ void TexturedFan(Renderer& renderer, SDL_Texture* texture, const std::vector<Vec
         verts.push_back(v);
     }
     for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-    SDL_RenderGeometry(renderer.Sdl(), texture, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    renderer.DrawTriangles(texture, verts, idx);
 }
 
 }  // namespace
