@@ -135,16 +135,18 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);  // another process holding the file: wait a little, not long
 
-    // The first statement that reads the file is where "not a database" shows up.
+    // The file is only read until it has passed every check: one the store cannot use is moved
+    // aside exactly as it was found. The first statement that reads it is where "not a
+    // database" shows up.
+    if (Failure f = CheckPrefsShape(db)) return fail(f);
+    std::string check;
+    if (Failure f = QueryText(db, "PRAGMA quick_check", check)) return fail(f);
+    if (check != "ok") return fail({SQLITE_CORRUPT, "quick_check: " + check});
     std::string mode;
     if (Failure f = QueryText(db, "PRAGMA journal_mode=WAL", mode)) return fail(f);
     if (mode != "wal") Log::Warning("KeyValueStore: " + Quote(file) + " runs in journal mode " + mode + ", not wal");
     if (Failure f = Exec(db, "PRAGMA synchronous=FULL")) return fail(f);
-    if (Failure f = CheckPrefsShape(db)) return fail(f);
     if (Failure f = Exec(db, kCreateTable)) return fail(f);
-    std::string check;
-    if (Failure f = QueryText(db, "PRAGMA quick_check", check)) return fail(f);
-    if (check != "ok") return fail({SQLITE_CORRUPT, "quick_check: " + check});
 
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);

@@ -392,12 +392,15 @@ TEST(KeyValueStore, APrefsTableOfTheWrongShapeIsMovedAsideAndANewOneStarts) {
             ASSERT_EQ(sqlite3_exec(db, shape, nullptr, nullptr, nullptr), SQLITE_OK) << shape;
             sqlite3_close(db);
         }
+        const std::string found = ReadFile(file);
         ErrorLog errors;
         {
             auto opened = KeyValueStore::Open(file);
             ASSERT_TRUE(opened.store) << shape << ": " << opened.error;
             ASSERT_FALSE(opened.movedAside.empty()) << shape;
             EXPECT_NE(opened.error.find("prefs table"), std::string::npos) << opened.error;
+            // Moved aside as it was found: the store's journal mode never reached it.
+            EXPECT_EQ(ReadFile(opened.movedAside), found) << shape;
             // Kept with what it held.
             EXPECT_EQ(RawDb(opened.movedAside).One("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'"), "1")
                 << shape;
