@@ -32,10 +32,30 @@ std::string Quote(const fs::path& p) {
 struct Failure {
     int code = SQLITE_OK;
     std::string message;
+    // Reading what the file holds failed for what it holds (a schema this SQLite cannot read,
+    // an object it cannot compile), not for the disk or another process.
+    bool unusable = false;
     explicit operator bool() const { return code != SQLITE_OK; }
-    // The file is not a database, or is one that is damaged.
-    bool Broken() const { return (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT; }
+    // The file is not a database, is one that is damaged, or holds what the store cannot use.
+    bool Broken() const { return unusable || (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT; }
 };
+
+// A failure while the file's own content is read: one whose code blames the content (not the
+// disk, a lock or the memory) makes the file unusable, so it is moved aside and not left to stop
+// every later start.
+Failure Reading(Failure f) {
+    switch (f.code & 0xFF) {
+        case SQLITE_ERROR:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+        case SQLITE_RANGE:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_TOOBIG: f.unusable = true; break;
+        default: break;
+    }
+    return f;
+}
 
 Failure LastFailure(sqlite3* db, int code, std::string_view doing) {
     std::string text(doing);
@@ -113,6 +133,10 @@ Failure CheckPrefsShape(sqlite3* db) {
     sqlite3_finalize(stmt);
     if (failure) return failure;
     if (columns != 2 || !key || !value) return wrong("is not (key TEXT PRIMARY KEY, value)");
+    // A trigger would run SQL of the file's own on every save, behind the store's back.
+    std::string triggers;
+    if (Failure f = QueryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'", triggers)) return f;
+    if (triggers != "0") return wrong("has triggers");
     return {};
 }
 
@@ -138,19 +162,27 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
     // The file is only read until it has passed every check: one the store cannot use is moved
     // aside exactly as it was found. The first statement that reads it is where "not a
     // database" shows up.
-    if (Failure f = CheckPrefsShape(db)) return fail(f);
+    if (Failure f = CheckPrefsShape(db)) return fail(Reading(f));
     std::string check;
-    if (Failure f = QueryText(db, "PRAGMA quick_check", check)) return fail(f);
+    if (Failure f = QueryText(db, "PRAGMA quick_check", check)) return fail(Reading(f));
     if (check != "ok") return fail({SQLITE_CORRUPT, "quick_check: " + check});
     std::string mode;
     if (Failure f = QueryText(db, "PRAGMA journal_mode=WAL", mode)) return fail(f);
     if (mode != "wal") Log::Warning("KeyValueStore: " + Quote(file) + " runs in journal mode " + mode + ", not wal");
     if (Failure f = Exec(db, "PRAGMA synchronous=FULL")) return fail(f);
-    if (Failure f = Exec(db, kCreateTable)) return fail(f);
+    if (Failure f = Exec(db, kCreateTable)) return fail(Reading(f));
+    // The statements the store saves with compile now: one the file's schema breaks is found
+    // while the file can still be moved aside.
+    for (const char* sql : {kUpsert, kDeleteOne, kDeleteAll}) {
+        sqlite3_stmt* probe = nullptr;
+        const int prepared = sqlite3_prepare_v2(db, sql, -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (prepared != SQLITE_OK) return fail(Reading(LastFailure(db, prepared, sql)));
+    }
 
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return fail(LastFailure(db, rc, "read"));
+    if (rc != SQLITE_OK) return fail(Reading(LastFailure(db, rc, "read")));
     int unreadable = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::string key = ColumnString(stmt, 0);
@@ -177,7 +209,7 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
             }
         }
     }
-    Failure readFailure = rc == SQLITE_DONE ? Failure{} : LastFailure(db, rc, "read");
+    Failure readFailure = rc == SQLITE_DONE ? Failure{} : Reading(LastFailure(db, rc, "read"));
     sqlite3_finalize(stmt);
     if (readFailure) return fail(readFailure);
     if (unreadable > 0) {

@@ -1,10 +1,13 @@
 #pragma once
 // The checks of a stored record's text, shared by the record target and the store target.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/core/date_time_utils.hpp"
 #include "game/core/game_data.hpp"
 #include "game/events/battle_pass/battle_pass_models.hpp"
+#include "game/home/climb_race.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 namespace glasspin::fuzz {
@@ -31,6 +34,23 @@ inline void CheckGameDataText(const std::string& text) {
                                   record.Db2NextFreeRewardTime(), record.WSLResetTime(), record.SCResetTime()})
         Check(DateTimeUtils::IsWithinDateWindow(date), "a saved date outside the window after loading");
     record.StartDCMonthIfNew(engine::DateTime(2026, 7, 1));
+
+    // The climb's race replays the saved session.
+    const std::vector<int> oneShot{2, 5, 8};
+    engine::Random random;
+    random.Seed(record.levelEnded_count);
+    for (bool newDay : {false, true}) {
+        const ClimbRace race = ClimbRace::Run(record, oneShot, climb::kOpponentWinRates, newDay, random);
+        Check(race.rank >= -1 && race.rank < climb::kChests, "a climb rank without a chest");
+        Check(race.userPosition >= 0 && race.userPosition <= climb::kTopStep, "a climb position off the board");
+        for (const auto& moves : race.moves)
+            for (const ClimbMove& move : moves)
+                Check(std::isfinite(move.time) && move.step >= 0 && move.step <= climb::kTopStep,
+                      "a climb move off the board");
+        Check(race.opponents.size() == static_cast<std::size_t>(climb::kOpponents), "a race without nine opponents");
+    }
+    HasDecisiveResult(record, oneShot);
+    ApplyInAppDayChange(record, engine::DateTime(2026, 7, 2, 0, 0, 1));
 
     const std::string written = record.ToJson();
     GameData again;

@@ -346,6 +346,35 @@ TEST(KeyValueStore, AFileThatIsNotADatabaseIsMovedAsideAndANewOneStarts) {
              WriteFile(file, bytes);
              return bytes;
          }},
+        // A schema format this SQLite cannot read used to stop every start of the game.
+        {"unsupported schema format",
+         [](const fs::path& file) {
+             {
+                 auto store = OpenOrFail(file);
+                 store->SetString("key0", "v");
+                 store->Save();
+             }
+             std::string bytes = ReadFile(file);
+             bytes[47] = 5;  // the header's schema format number: 1 to 4 are defined
+             WriteFile(file, bytes);
+             return bytes;
+         }},
+        // A trigger would run the file's own SQL on every save: here it would wipe the record.
+        {"trigger on the prefs table",
+         [](const fs::path& file) {
+             {
+                 sqlite3* db = nullptr;
+                 EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                 EXPECT_EQ(sqlite3_exec(db,
+                                        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                                        "INSERT INTO prefs VALUES ('key0', 'v');"
+                                        "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;",
+                                        nullptr, nullptr, nullptr),
+                           SQLITE_OK);
+                 sqlite3_close(db);
+             }
+             return ReadFile(file);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
