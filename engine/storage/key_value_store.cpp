@@ -164,8 +164,11 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
     // database" shows up.
     if (Failure f = CheckPrefsShape(db)) return fail(Reading(f));
     std::string check;
-    if (Failure f = QueryText(db, "PRAGMA quick_check", check)) return fail(Reading(f));
-    if (check != "ok") return fail({SQLITE_CORRUPT, "quick_check: " + check});
+    // The whole check, indexes against their table too: a key index that has lost a row lets a
+    // save add a second row of that key, and the next start would read the older one. The
+    // store's file holds a few rows, so the check costs next to nothing.
+    if (Failure f = QueryText(db, "PRAGMA integrity_check(1)", check)) return fail(Reading(f));
+    if (check != "ok") return fail({SQLITE_CORRUPT, "integrity_check: " + check});
     std::string mode;
     if (Failure f = QueryText(db, "PRAGMA journal_mode=WAL", mode)) return fail(f);
     if (mode != "wal") Log::Warning("KeyValueStore: " + Quote(file) + " runs in journal mode " + mode + ", not wal");

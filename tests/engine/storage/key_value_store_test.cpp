@@ -359,6 +359,31 @@ TEST(KeyValueStore, AFileThatIsNotADatabaseIsMovedAsideAndANewOneStarts) {
              WriteFile(file, bytes);
              return bytes;
          }},
+        // The key index has lost its rows (swapped with an empty one, every page still used once):
+        // a save would add a second "key0" and the next start would read the older one.
+        {"key index out of step with its table",
+         [](const fs::path& file) {
+             {
+                 sqlite3* db = nullptr;
+                 EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                 EXPECT_EQ(sqlite3_exec(db,
+                                        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                                        "CREATE TABLE spare (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                                        "INSERT INTO prefs VALUES ('key0', 'old');"
+                                        "PRAGMA writable_schema = ON;"
+                                        "CREATE TEMP TABLE roots AS SELECT name, rootpage FROM sqlite_master"
+                                        "  WHERE name IN ('sqlite_autoindex_prefs_1', 'sqlite_autoindex_spare_1');"
+                                        "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM roots"
+                                        "  WHERE roots.name <> sqlite_master.name)"
+                                        "  WHERE name IN ('sqlite_autoindex_prefs_1', 'sqlite_autoindex_spare_1');",
+                                        nullptr, nullptr, nullptr),
+                           SQLITE_OK);
+                 sqlite3_close(db);
+                 RawDb raw(file);
+                 EXPECT_EQ(raw.One("PRAGMA quick_check"), "ok");  // only the whole check sees it
+             }
+             return ReadFile(file);
+         }},
         // A trigger would run the file's own SQL on every save: here it would wipe the record.
         {"trigger on the prefs table",
          [](const fs::path& file) {
