@@ -1,6 +1,7 @@
 #include "engine/storage/key_value_store.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
@@ -170,6 +171,11 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
     if (Failure f = QueryText(db, "PRAGMA integrity_check(1)", check)) return fail(Reading(f));
     if (check != "ok") return fail({SQLITE_CORRUPT, "integrity_check: " + check});
     std::string mode;
+    // A file this process may write that SQLite, having read it, still takes as read-only is
+    // marked so in its own header (a write version this SQLite does not know): the file is
+    // unusable, not the disk, and would refuse every save.
+    if (sqlite3_db_readonly(db, "main") == 1 && ::access(file.c_str(), W_OK) == 0)
+        return fail({SQLITE_READONLY, "the file's header makes it read-only", true});
     if (Failure f = QueryText(db, "PRAGMA journal_mode=WAL", mode)) return fail(f);
     if (mode != "wal") Log::Warning("KeyValueStore: " + Quote(file) + " runs in journal mode " + mode + ", not wal");
     if (Failure f = Exec(db, "PRAGMA synchronous=FULL")) return fail(f);

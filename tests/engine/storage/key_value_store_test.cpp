@@ -384,6 +384,20 @@ TEST(KeyValueStore, AFileThatIsNotADatabaseIsMovedAsideAndANewOneStarts) {
              }
              return ReadFile(file);
          }},
+        // A write version this SQLite does not know makes the file read-only, which used to stop
+        // every start of the game.
+        {"unknown write version",
+         [](const fs::path& file) {
+             {
+                 auto store = OpenOrFail(file);
+                 store->SetString("key0", "v");
+                 store->Save();
+             }
+             std::string bytes = ReadFile(file);
+             bytes[18] = 3;  // the header's write version: 1 (journal) and 2 (WAL) are defined
+             WriteFile(file, bytes);
+             return bytes;
+         }},
         // A trigger would run the file's own SQL on every save: here it would wipe the record.
         {"trigger on the prefs table",
          [](const fs::path& file) {
