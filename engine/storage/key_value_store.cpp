@@ -43,8 +43,16 @@ struct Failure {
 
 // A failure while the file's own content is read: one whose code blames the content (not the
 // disk, a lock or the memory) makes the file unusable, so it is moved aside and not left to stop
-// every later start.
-Failure Reading(Failure f) {
+// every later start. SQLite answers "out of memory" for some damaged schemas too; from a file
+// this small that is what it means.
+Failure Reading(Failure f, const fs::path& file) {
+    constexpr std::uintmax_t kSmallFile = 64u << 20;
+    if ((f.code & 0xFF) == SQLITE_NOMEM) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(file, ec);
+        if (!ec && size <= kSmallFile) f.unusable = true;
+        return f;
+    }
     switch (f.code & 0xFF) {
         case SQLITE_ERROR:
         case SQLITE_FORMAT:
@@ -163,12 +171,12 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
     // The file is only read until it has passed every check: one the store cannot use is moved
     // aside exactly as it was found. The first statement that reads it is where "not a
     // database" shows up.
-    if (Failure f = CheckPrefsShape(db)) return fail(Reading(f));
+    if (Failure f = CheckPrefsShape(db)) return fail(Reading(f, file));
     std::string check;
     // The whole check, indexes against their table too: a key index that has lost a row lets a
     // save add a second row of that key, and the next start would read the older one. The
     // store's file holds a few rows, so the check costs next to nothing.
-    if (Failure f = QueryText(db, "PRAGMA integrity_check(1)", check)) return fail(Reading(f));
+    if (Failure f = QueryText(db, "PRAGMA integrity_check(1)", check)) return fail(Reading(f, file));
     if (check != "ok") return fail({SQLITE_CORRUPT, "integrity_check: " + check});
     std::string mode;
     // A file this process may write that SQLite, having read it, still takes as read-only is
@@ -179,19 +187,19 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
     if (Failure f = QueryText(db, "PRAGMA journal_mode=WAL", mode)) return fail(f);
     if (mode != "wal") Log::Warning("KeyValueStore: " + Quote(file) + " runs in journal mode " + mode + ", not wal");
     if (Failure f = Exec(db, "PRAGMA synchronous=FULL")) return fail(f);
-    if (Failure f = Exec(db, kCreateTable)) return fail(Reading(f));
+    if (Failure f = Exec(db, kCreateTable)) return fail(Reading(f, file));
     // The statements the store saves with compile now: one the file's schema breaks is found
     // while the file can still be moved aside.
     for (const char* sql : {kUpsert, kDeleteOne, kDeleteAll}) {
         sqlite3_stmt* probe = nullptr;
         const int prepared = sqlite3_prepare_v2(db, sql, -1, &probe, nullptr);
         sqlite3_finalize(probe);
-        if (prepared != SQLITE_OK) return fail(Reading(LastFailure(db, prepared, sql)));
+        if (prepared != SQLITE_OK) return fail(Reading(LastFailure(db, prepared, sql), file));
     }
 
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return fail(Reading(LastFailure(db, rc, "read")));
+    if (rc != SQLITE_OK) return fail(Reading(LastFailure(db, rc, "read"), file));
     int unreadable = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::string key = ColumnString(stmt, 0);
@@ -218,7 +226,7 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
             }
         }
     }
-    Failure readFailure = rc == SQLITE_DONE ? Failure{} : Reading(LastFailure(db, rc, "read"));
+    Failure readFailure = rc == SQLITE_DONE ? Failure{} : Reading(LastFailure(db, rc, "read"), file);
     sqlite3_finalize(stmt);
     if (readFailure) return fail(readFailure);
     if (unreadable > 0) {

@@ -398,6 +398,26 @@ TEST(KeyValueStore, AFileThatIsNotADatabaseIsMovedAsideAndANewOneStarts) {
              WriteFile(file, bytes);
              return bytes;
          }},
+        // A damaged schema for which SQLite answers "out of memory" (a file the fuzzer found,
+        // minimized) used to stop every start of the game.
+        {"schema that reads as out of memory",
+         [](const fs::path& file) {
+             const std::string hex =
+             "53514c69746520666f726d6174203300020001010040202000000003000000000200000000000000000000023f000004"
+             "000000000000000000000001000003000000000000000000000000000000000000000000000000000000000000000003"
+             "002e63010d01f80002017200017201cd0000000000000000000000000000000000000000000000000000000000000000"
+             "000000000000000000000000000000000000000000000000000000000000ffffffffffffffffffffffffffffffffffff"
+             "ffffffffffffffffffffffffffffffffffffffffffffffffffff70726566737072656673025f636c61696d5f62617474"
+             "6c656c61696d5f620f0103250d7061732d861f426174746c654c690002000000000000506f696e74223a33ffffffffff"
+             "ffff0c61746f74ffffffff64635265776172644f776564ffffffffffffffffffffffffffffffffffffffffffffffffff"
+             "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff707265667370726566"
+             "000000506f696e74223a332c226520666f726d61746f74";
+             std::string bytes;
+             for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                 bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+             WriteFile(file, bytes);
+             return bytes;
+         }},
         // A trigger would run the file's own SQL on every save: here it would wipe the record.
         {"trigger on the prefs table",
          [](const fs::path& file) {
