@@ -21,6 +21,7 @@ struct LogState {
         std::make_shared<std::vector<std::pair<int, Log::Listener>>>();
     int nextId = 1;
     spdlog::sink_ptr fileSink;
+    spdlog::sink_ptr consoleSink;
     LogLevel minimum = LogLevel::Info;
 };
 
@@ -31,7 +32,8 @@ LogState& State() {
 
 spdlog::logger& Logger(LogState& s) {
     if (!s.logger) {
-        s.logger = std::make_shared<spdlog::logger>("glasspin", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        s.consoleSink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        s.logger = std::make_shared<spdlog::logger>("glasspin", s.consoleSink);
         s.logger->set_pattern("%H:%M:%S.%e %^%l%$ %v");
         s.logger->set_level(spdlog::level::trace);
     }
@@ -92,6 +94,13 @@ void Log::OpenFile(const std::string& folder) {
 void Log::SetMinimumLevel(LogLevel level) {
     std::lock_guard lock(State().mutex);
     State().minimum = level;
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    Logger(s);
+    s.consoleSink->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
 }
 
 int Log::AddListener(Listener listener) {

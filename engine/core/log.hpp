@@ -30,6 +30,9 @@ public:
     // Adds a file sink in `folder` (glasspin.log); the console sink is always there.
     static void OpenFile(const std::string& folder);
     static void SetMinimumLevel(LogLevel level);
+    // Whether lines reach the console (stderr); listeners and the file see them either way. Tools
+    // that read millions of inputs (the fuzz targets) count the lines instead of printing them.
+    static void SetConsoleEnabled(bool enabled);
     // Listeners see every line at or above the minimum level; the id removes it again.
     static int AddListener(Listener listener);
     static void RemoveListener(int id);

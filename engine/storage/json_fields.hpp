@@ -60,6 +60,8 @@ inline float AsFloat(const json& v, const std::string& where) {
 
 inline int AsInt(const json& v, const std::string& where) {
     if (!v.is_number_integer()) Refuse(where, "must be a whole number");
+    // Past 2^63 the number is held unsigned, and read as a signed one it would wrap (2^64 - 1 to -1).
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > 1000000) Refuse(where, "is out of range");
     const auto n = v.get<long long>();
     if (n < -1000000 || n > 1000000) Refuse(where, "is out of range");
     return static_cast<int>(n);

@@ -1,6 +1,7 @@
 #include "engine/storage/key_value_store.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
@@ -32,10 +33,38 @@ std::string Quote(const fs::path& p) {
 struct Failure {
     int code = SQLITE_OK;
     std::string message;
+    // Reading what the file holds failed for what it holds (a schema this SQLite cannot read,
+    // an object it cannot compile), not for the disk or another process.
+    bool unusable = false;
     explicit operator bool() const { return code != SQLITE_OK; }
-    // The file is not a database, or is one that is damaged.
-    bool Broken() const { return (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT; }
+    // The file is not a database, is one that is damaged, or holds what the store cannot use.
+    bool Broken() const { return unusable || (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT; }
 };
+
+// A failure while the file's own content is read: one whose code blames the content (not the
+// disk, a lock or the memory) makes the file unusable, so it is moved aside and not left to stop
+// every later start. SQLite answers "out of memory" for some damaged schemas too; from a file
+// this small that is what it means.
+Failure Reading(Failure f, const fs::path& file) {
+    constexpr std::uintmax_t kSmallFile = 64u << 20;
+    if ((f.code & 0xFF) == SQLITE_NOMEM) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(file, ec);
+        if (!ec && size <= kSmallFile) f.unusable = true;
+        return f;
+    }
+    switch (f.code & 0xFF) {
+        case SQLITE_ERROR:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+        case SQLITE_RANGE:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_TOOBIG: f.unusable = true; break;
+        default: break;
+    }
+    return f;
+}
 
 Failure LastFailure(sqlite3* db, int code, std::string_view doing) {
     std::string text(doing);
@@ -113,6 +142,10 @@ Failure CheckPrefsShape(sqlite3* db) {
     sqlite3_finalize(stmt);
     if (failure) return failure;
     if (columns != 2 || !key || !value) return wrong("is not (key TEXT PRIMARY KEY, value)");
+    // A trigger would run SQL of the file's own on every save, behind the store's back.
+    std::string triggers;
+    if (Failure f = QueryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'", triggers)) return f;
+    if (triggers != "0") return wrong("has triggers");
     return {};
 }
 
@@ -135,20 +168,38 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);  // another process holding the file: wait a little, not long
 
-    // The first statement that reads the file is where "not a database" shows up.
+    // The file is only read until it has passed every check: one the store cannot use is moved
+    // aside exactly as it was found. The first statement that reads it is where "not a
+    // database" shows up.
+    if (Failure f = CheckPrefsShape(db)) return fail(Reading(f, file));
+    std::string check;
+    // The whole check, indexes against their table too: a key index that has lost a row lets a
+    // save add a second row of that key, and the next start would read the older one. The
+    // store's file holds a few rows, so the check costs next to nothing.
+    if (Failure f = QueryText(db, "PRAGMA integrity_check(1)", check)) return fail(Reading(f, file));
+    if (check != "ok") return fail({SQLITE_CORRUPT, "integrity_check: " + check});
     std::string mode;
+    // A file this process may write that SQLite, having read it, still takes as read-only is
+    // marked so in its own header (a write version this SQLite does not know): the file is
+    // unusable, not the disk, and would refuse every save.
+    if (sqlite3_db_readonly(db, "main") == 1 && ::access(file.c_str(), W_OK) == 0)
+        return fail({SQLITE_READONLY, "the file's header makes it read-only", true});
     if (Failure f = QueryText(db, "PRAGMA journal_mode=WAL", mode)) return fail(f);
     if (mode != "wal") Log::Warning("KeyValueStore: " + Quote(file) + " runs in journal mode " + mode + ", not wal");
     if (Failure f = Exec(db, "PRAGMA synchronous=FULL")) return fail(f);
-    if (Failure f = CheckPrefsShape(db)) return fail(f);
-    if (Failure f = Exec(db, kCreateTable)) return fail(f);
-    std::string check;
-    if (Failure f = QueryText(db, "PRAGMA quick_check", check)) return fail(f);
-    if (check != "ok") return fail({SQLITE_CORRUPT, "quick_check: " + check});
+    if (Failure f = Exec(db, kCreateTable)) return fail(Reading(f, file));
+    // The statements the store saves with compile now: one the file's schema breaks is found
+    // while the file can still be moved aside.
+    for (const char* sql : {kUpsert, kDeleteOne, kDeleteAll}) {
+        sqlite3_stmt* probe = nullptr;
+        const int prepared = sqlite3_prepare_v2(db, sql, -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (prepared != SQLITE_OK) return fail(Reading(LastFailure(db, prepared, sql), file));
+    }
 
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return fail(LastFailure(db, rc, "read"));
+    if (rc != SQLITE_OK) return fail(Reading(LastFailure(db, rc, "read"), file));
     int unreadable = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::string key = ColumnString(stmt, 0);
@@ -175,7 +226,7 @@ Failure Connect(const fs::path& file, Connection<Value>& out) {
             }
         }
     }
-    Failure readFailure = rc == SQLITE_DONE ? Failure{} : LastFailure(db, rc, "read");
+    Failure readFailure = rc == SQLITE_DONE ? Failure{} : Reading(LastFailure(db, rc, "read"), file);
     sqlite3_finalize(stmt);
     if (readFailure) return fail(readFailure);
     if (unreadable > 0) {

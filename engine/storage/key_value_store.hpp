@@ -56,9 +56,11 @@ public:
     // Opens the database, creating it and its folders when missing. `path` names the database
     // file when it is an existing file or, when nothing is there yet, has an extension
     // ("saves/prefs.db"); else it is a folder and the file is DefaultFileName inside it
-    // ("saves", an existing "saves.v2" folder). A file that is not a database, or is
-    // corrupt, is renamed to "<file>.broken-<UTC date and time>" (with its -wal and -shm files)
-    // and a new database is started in its place; it is never deleted.
+    // ("saves", an existing "saves.v2" folder). A file that is not a database, is corrupt
+    // (the whole integrity check, indexes too), or holds what the store cannot use (another
+    // "prefs", a trigger, a schema or header this SQLite cannot read or write) is renamed, as it
+    // was found, to "<file>.broken-<UTC date and time>" (with its -wal and -shm files) and a new
+    // database is started in its place; it is never deleted.
     static OpenResult Open(const std::filesystem::path& path);
 
     // A store that only lives in memory: Save() succeeds and writes nothing. For tests and as

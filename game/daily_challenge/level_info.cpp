@@ -211,7 +211,9 @@ bool StageInfo::CheckStageValid() const {
         if (n >= 0) count(nutCounts, n);
     std::vector<std::pair<int, std::string>> texts;
     for (const auto& [id, n] : nutCounts) texts.emplace_back(id, "nut: " + std::to_string(n));
-    for (const auto& [id, n] : boltCounts) {
+    for (const auto& bolt : boltCounts) {
+        const int id = bolt.first;
+        const int n = bolt.second;
         auto it = std::find_if(texts.begin(), texts.end(), [id](const auto& t) { return t.first == id; });
         if (it == texts.end()) {
             engine::Log::Error("Stage check: bolt id " + std::to_string(id) + " has no nut of its id");

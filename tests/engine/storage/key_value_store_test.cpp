@@ -346,6 +346,94 @@ TEST(KeyValueStore, AFileThatIsNotADatabaseIsMovedAsideAndANewOneStarts) {
              WriteFile(file, bytes);
              return bytes;
          }},
+        // A schema format this SQLite cannot read used to stop every start of the game.
+        {"unsupported schema format",
+         [](const fs::path& file) {
+             {
+                 auto store = OpenOrFail(file);
+                 store->SetString("key0", "v");
+                 store->Save();
+             }
+             std::string bytes = ReadFile(file);
+             bytes[47] = 5;  // the header's schema format number: 1 to 4 are defined
+             WriteFile(file, bytes);
+             return bytes;
+         }},
+        // The key index has lost its rows (swapped with an empty one, every page still used once):
+        // a save would add a second "key0" and the next start would read the older one.
+        {"key index out of step with its table",
+         [](const fs::path& file) {
+             {
+                 sqlite3* db = nullptr;
+                 EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                 EXPECT_EQ(sqlite3_exec(db,
+                                        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                                        "CREATE TABLE spare (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                                        "INSERT INTO prefs VALUES ('key0', 'old');"
+                                        "PRAGMA writable_schema = ON;"
+                                        "CREATE TEMP TABLE roots AS SELECT name, rootpage FROM sqlite_master"
+                                        "  WHERE name IN ('sqlite_autoindex_prefs_1', 'sqlite_autoindex_spare_1');"
+                                        "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM roots"
+                                        "  WHERE roots.name <> sqlite_master.name)"
+                                        "  WHERE name IN ('sqlite_autoindex_prefs_1', 'sqlite_autoindex_spare_1');",
+                                        nullptr, nullptr, nullptr),
+                           SQLITE_OK);
+                 sqlite3_close(db);
+                 RawDb raw(file);
+                 EXPECT_EQ(raw.One("PRAGMA quick_check"), "ok");  // only the whole check sees it
+             }
+             return ReadFile(file);
+         }},
+        // A write version this SQLite does not know makes the file read-only, which used to stop
+        // every start of the game.
+        {"unknown write version",
+         [](const fs::path& file) {
+             {
+                 auto store = OpenOrFail(file);
+                 store->SetString("key0", "v");
+                 store->Save();
+             }
+             std::string bytes = ReadFile(file);
+             bytes[18] = 3;  // the header's write version: 1 (journal) and 2 (WAL) are defined
+             WriteFile(file, bytes);
+             return bytes;
+         }},
+        // A damaged schema for which SQLite answers "out of memory" (a file the fuzzer found,
+        // minimized) used to stop every start of the game.
+        {"schema that reads as out of memory",
+         [](const fs::path& file) {
+             const std::string hex =
+             "53514c69746520666f726d6174203300020001010040202000000003000000000200000000000000000000023f000004"
+             "000000000000000000000001000003000000000000000000000000000000000000000000000000000000000000000003"
+             "002e63010d01f80002017200017201cd0000000000000000000000000000000000000000000000000000000000000000"
+             "000000000000000000000000000000000000000000000000000000000000ffffffffffffffffffffffffffffffffffff"
+             "ffffffffffffffffffffffffffffffffffffffffffffffffffff70726566737072656673025f636c61696d5f62617474"
+             "6c656c61696d5f620f0103250d7061732d861f426174746c654c690002000000000000506f696e74223a33ffffffffff"
+             "ffff0c61746f74ffffffff64635265776172644f776564ffffffffffffffffffffffffffffffffffffffffffffffffff"
+             "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff707265667370726566"
+             "000000506f696e74223a332c226520666f726d61746f74";
+             std::string bytes;
+             for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                 bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+             WriteFile(file, bytes);
+             return bytes;
+         }},
+        // A trigger would run the file's own SQL on every save: here it would wipe the record.
+        {"trigger on the prefs table",
+         [](const fs::path& file) {
+             {
+                 sqlite3* db = nullptr;
+                 EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                 EXPECT_EQ(sqlite3_exec(db,
+                                        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                                        "INSERT INTO prefs VALUES ('key0', 'v');"
+                                        "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;",
+                                        nullptr, nullptr, nullptr),
+                           SQLITE_OK);
+                 sqlite3_close(db);
+             }
+             return ReadFile(file);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,12 +480,15 @@ TEST(KeyValueStore, APrefsTableOfTheWrongShapeIsMovedAsideAndANewOneStarts) {
             ASSERT_EQ(sqlite3_exec(db, shape, nullptr, nullptr, nullptr), SQLITE_OK) << shape;
             sqlite3_close(db);
         }
+        const std::string found = ReadFile(file);
         ErrorLog errors;
         {
             auto opened = KeyValueStore::Open(file);
             ASSERT_TRUE(opened.store) << shape << ": " << opened.error;
             ASSERT_FALSE(opened.movedAside.empty()) << shape;
             EXPECT_NE(opened.error.find("prefs table"), std::string::npos) << opened.error;
+            // Moved aside as it was found: the store's journal mode never reached it.
+            EXPECT_EQ(ReadFile(opened.movedAside), found) << shape;
             // Kept with what it held.
             EXPECT_EQ(RawDb(opened.movedAside).One("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'"), "1")
                 << shape;

@@ -68,6 +68,11 @@ TEST(LevelInfoTest, RefusesBadFilesWithOneLineNamingTheFirstFault) {
          "missing field \"bolts\""},
         {"broken", "{\"levels\": [", "not valid JSON"},
         {"nested too deep", "{\"levels\": " + std::string(300, '[') + std::string(300, ']') + "}", "nests deeper"},
+        // Past 2^63 a number is held unsigned: 2^64 - 2 must not read as -2 (no nut), nor 2^64 - 1 as -1.
+        {"nut 2^64 - 2", layer(R"({"colors": [[1,1,1]], "nuts": [0, 18446744073709551614], "bolts": [0, 0], "coordinates": [[0,0],[1,0]]})"),
+         "nuts[1]: is out of range"},
+        {"bolt 2^64 - 1", layer(R"({"colors": [[1,1,1]], "nuts": [0], "bolts": [18446744073709551615], "coordinates": [[0,0]]})"),
+         "bolts[0]: is out of range"},
         {"zero duration", R"({"levels": [{"stages": [{"duration": 0, "layers": [{"colors": [[1,1,1]], "nuts": [0], "bolts": [0], "coordinates": [[0,0]]}]}]}]})",
          "duration: must be above 0"},
     };

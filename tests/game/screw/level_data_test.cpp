@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"unknown_trap", [](json& j) { Hole(j, 0, 1)["screw"]["trap"] = "Laser"; }, "unknown trap \"Laser\""},
         FaultCase{"bad_plate_colour", [](json& j) { j["plates"][1]["color"] = "#FF880"; }, "#RRGGBB"},
         FaultCase{"hole_amount_1", [](json& j) { j["boxes"][0]["holeAmount"] = 1; }, "holeAmount 1"},
+        // 2^64 - 1 is held unsigned; read as a signed number it would be -1.
+        FaultCase{"hole_amount_2_64", [](json& j) { j["boxes"][0]["holeAmount"] = 18446744073709551615ull; },
+                  "holeAmount: is out of range"},
         FaultCase{"hole_amount_5", [](json& j) { j["boxes"][1]["holeAmount"] = 5; }, "holeAmount 5"},
         FaultCase{"holes_short", [](json& j) { j["boxes"][1]["holes"] = {"Normal", "Normal"}; },
                   "holes lists 2 types for 3 holes"},
