@@ -77,9 +77,30 @@ LevelWrapper ReadWrapper(const json& root) {
     return wrapper;
 }
 
+// Far above any authored level (4 layers of 30 positions, 8 colours): past these a file is damaged,
+// and the move searches and the board would stall on it.
+constexpr std::size_t kMaxLevels = 1000;
+constexpr std::size_t kMaxLayers = 16;
+constexpr std::size_t kMaxPositions = 128;
+constexpr std::size_t kMaxColors = 64;
+constexpr float kMaxCoordinate = 100.0f;
+constexpr int kMaxDuration = 3600;
+
+std::string TooMany(std::size_t count, const char* what, std::size_t limit) {
+    return std::to_string(count) + " " + what + " (at most " + std::to_string(limit) + ")";
+}
+
 std::string LayerFault(const LayerInfo& layer) {
     const int palette = static_cast<int>(layer.colors.size());
     if (layer.coordinates.empty()) return "coordinates: at least one position is needed";
+    if (layer.coordinates.size() > kMaxPositions)
+        return "coordinates: " + TooMany(layer.coordinates.size(), "positions", kMaxPositions);
+    if (layer.colors.size() > kMaxColors) return "colors: " + TooMany(layer.colors.size(), "colours", kMaxColors);
+    for (std::size_t i = 0; i < layer.coordinates.size(); ++i) {
+        const engine::Vector2 p = layer.coordinates[i];
+        if (!(std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate))
+            return At("coordinates", i) + ": must lie within -100..100";
+    }
     if (layer.nuts.size() != layer.coordinates.size() || layer.bolts.size() != layer.coordinates.size())
         return "nuts, bolts and coordinates must be equally long (" + std::to_string(layer.nuts.size()) + ", " +
                std::to_string(layer.bolts.size()) + ", " + std::to_string(layer.coordinates.size()) + ")";
@@ -227,6 +248,7 @@ bool StageInfo::CheckStageValid() const {
 
 std::string ValidateLevelWrapper(const LevelWrapper& wrapper) {
     if (wrapper.levels.empty()) return "levels: at least one level is needed";
+    if (wrapper.levels.size() > kMaxLevels) return "levels: " + TooMany(wrapper.levels.size(), "levels", kMaxLevels);
     for (std::size_t l = 0; l < wrapper.levels.size(); ++l) {
         const LevelInfo& level = wrapper.levels[l];
         const std::string lw = At("levels", l);
@@ -237,7 +259,9 @@ std::string ValidateLevelWrapper(const LevelWrapper& wrapper) {
             const StageInfo& stage = level.stages[s];
             const std::string sw = At(lw + ".stages", s);
             if (stage.duration <= 0) return sw + ".duration: must be above 0";
+            if (stage.duration > kMaxDuration) return sw + ".duration: at most 3600 seconds";
             if (stage.layers.empty()) return sw + ".layers: at least one layer is needed";
+            if (stage.layers.size() > kMaxLayers) return sw + ".layers: " + TooMany(stage.layers.size(), "layers", kMaxLayers);
             for (std::size_t y = 0; y < stage.layers.size(); ++y)
                 if (std::string fault = LayerFault(stage.layers[y]); !fault.empty())
                     return At(sw + ".layers", y) + "." + fault;

@@ -76,7 +76,30 @@ TEST(LevelInfoTest, RefusesBadFilesWithOneLineNamingTheFirstFault) {
         {"zero duration", R"({"levels": [{"stages": [{"duration": 0, "layers": [{"colors": [[1,1,1]], "nuts": [0], "bolts": [0], "coordinates": [[0,0]]}]}]}]})",
          "duration: must be above 0"},
     };
-    for (const Refused& c : cases) {
+    const auto repeat = [](const std::string& item, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += (i ? "," : "") + item;
+        return out;
+    };
+    const std::string oneLayer = R"({"colors": [[1,1,1]], "nuts": [0], "bolts": [0], "coordinates": [[0,0]]})";
+    const std::vector<Refused> limits{
+        {"too many positions",
+         layer(R"({"colors": [[1,1,1]], "nuts": [)" + repeat("0", 129) + R"(], "bolts": [)" + repeat("0", 129) +
+               R"(], "coordinates": [)" + repeat("[0,0]", 129) + "]}"),
+         "coordinates: 129 positions (at most 128)"},
+        {"too many colours", layer(R"({"colors": [)" + repeat("[1,1,1]", 65) + R"(], "nuts": [0], "bolts": [0], "coordinates": [[0,0]]})"),
+         "colors: 65 colours (at most 64)"},
+        {"far position", layer(R"({"colors": [[1,1,1]], "nuts": [0], "bolts": [0], "coordinates": [[0,1000]]})"),
+         "coordinates[0]: must lie within -100..100"},
+        {"too many layers", layer(repeat(oneLayer, 17)), "layers: 17 layers (at most 16)"},
+        {"long duration", R"({"levels": [{"stages": [{"duration": 3601, "layers": [)" + oneLayer + "]}]}]}",
+         "duration: at most 3600 seconds"},
+        {"too many levels", R"({"levels": [)" + repeat(R"({"stages": [{"layers": [)" + oneLayer + "]}]}", 1001) + "]}",
+         "levels: 1001 levels (at most 1000)"},
+    };
+    std::vector<Refused> all = cases;
+    all.insert(all.end(), limits.begin(), limits.end());
+    for (const Refused& c : all) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> lines;
         const int id = engine::Log::AddListener([&lines](engine::LogLevel level, std::string_view text) {
