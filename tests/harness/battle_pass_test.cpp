@@ -532,10 +532,11 @@ TEST_F(BattlePassTest, TheVipPurchaseHasThreeOutcomes) {
         const BattlePassSaveModel& now = BattlePassManager::Instance()->battlePassSaveModel;
         EXPECT_EQ(now.buyVipPass, row.bought);
         EXPECT_EQ(StoredPass().buyVipPass, row.bought);
-        EXPECT_EQ(screen->lblNotice->transform().Parent()->gameObject().ActiveSelf(), row.notice);
+        EXPECT_EQ(screen->textAlert->Shown(), row.notice ? 1 : 0) << "the failure is told, for 1.5 s";
         EXPECT_EQ(BattlePassManager::Instance()->CheckCanClaimVipPassID(0), row.bought == 1) << "the VIP column unlocks";
         ASSERT_EQ(engine::StoreService::Instance().Log().size(), 1u);
-        game.RunSeconds(1.0);
+        game.RunSeconds(1.6);
+        EXPECT_EQ(screen->textAlert->Shown(), 0) << "the alert has gone";
         EXPECT_EQ(screen->btnBuyVip->gameObject()->ActiveSelf(), row.bought == 0);
         if (row.bought) Shot(game, "pass_screen_vip" + Suffix());
     }

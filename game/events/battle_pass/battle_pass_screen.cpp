@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/skeleton_animation.hpp"
 #include "engine/audio/haptics.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -13,6 +14,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_element.hpp"
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -28,7 +30,9 @@
 #include "game/core/services/ads_manager.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/core/vibration_manager.hpp"
+#include "game/events/battle_pass/battle_pass_countdown.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
+#include "game/events/battle_pass/battle_pass_plane.hpp"
 #include "game/events/battle_pass/home_battle_pass_ui.hpp"
 
 namespace glasspin {
@@ -119,7 +123,19 @@ BonusItemUI* MakeSlot(engine::GameObject* parent, const std::string& name, Vecto
     return slot;
 }
 
-BattlePassCellUI* MakeRow(engine::GameObject* content, int index) {
+// The aeroplane marker the rows share; it flies down the track with the points.
+engine::RectTransform* MakeAirPlane(engine::GameObject* content) {
+    engine::Image* plane = UiFactory::CreateSprite(content, "aeroplane", {96, 96});
+    plane->raycastTarget = false;
+    plane->gameObject()->name = "AirPlane";
+    plane->gameObject()->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+    // Nose down the list, the way the tiers go.
+    plane->transform().SetLocalEulerAngles({0, 0, -90});
+    plane->gameObject()->SetActive(false);
+    return plane->rectTransform();
+}
+
+BattlePassCellUI* MakeRow(engine::GameObject* content, int index, engine::RectTransform* marker) {
     engine::RectTransform* row = UiFactory::CreateRect(content, "PassRow" + std::to_string(index), {kListWidth, kRowHeight});
     auto* cell = row->gameObject()->AddComponent<BattlePassCellUI>();
     row->gameObject()->AddComponent<engine::CanvasGroup>();
@@ -131,9 +147,16 @@ BattlePassCellUI* MakeRow(engine::GameObject* content, int index) {
     fill->rectTransform()->Stretch();
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Vertical;
+    fill->fillOrigin = engine::FillOrigin::Top;
     fill->fillAmount = 0;
     fill->raycastTarget = false;
     cell->imgProgress = engine::HandleOf(fill);
+    cell->progressFill = engine::HandleOf(fill->gameObject());
+    // The milestone beside the track, where the marker flies.
+    engine::RectTransform* milestone = UiFactory::CreateRect(row->gameObject(), "MileStoneProgress", {2, 2});
+    milestone->Place(Anchor::Top, {-80, 0}, {2, 2});
+    cell->mileStoneProgress = engine::HandleOf(milestone);
+    cell->airPlane = engine::HandleOf(marker);
     engine::Image* line = UiFactory::CreateImage(row->gameObject(), "LineActive", Color{1, 1, 1, 0.10f}, {kListWidth, kRowHeight - 12}, 30);
     line->rectTransform()->Place(Anchor::Center, {0, 0}, {kListWidth, kRowHeight - 12});
     line->raycastTarget = false;
@@ -148,12 +171,6 @@ BattlePassCellUI* MakeRow(engine::GameObject* content, int index) {
     engine::Text* level = UiFactory::CreateTitle(dot->gameObject(), "", 50, {110, 80});
     level->raycastTarget = false;
     cell->lblLevel = engine::HandleOf(level);
-    engine::Image* plane = UiFactory::CreateSprite(row->gameObject(), "play", {70, 70});
-    plane->rectTransform()->Place(Anchor::Center, {-85, 0}, {70, 70});
-    plane->raycastTarget = false;
-    plane->gameObject()->name = "AirPlane";
-    plane->gameObject()->SetActive(false);
-    cell->airPlane = engine::HandleOf(plane->gameObject());
 
     BonusItemUI* free = MakeSlot(row->gameObject(), "FreeSlot" + std::to_string(index), {300, 200}, 1);
     free->GetComponent<engine::RectTransform>()->Place(Anchor::Left, {30, 0}, {300, 200});
@@ -228,6 +245,7 @@ PopupClaimBattlePass* MakeClaimPanel(engine::GameObject* root) {
     group->alpha = 0;
     auto* panel = dim->gameObject()->AddComponent<PopupClaimBattlePass>();
     engine::Image* box = UiFactory::CreatePanel(dim->gameObject(), {940, 1080});
+    panel->panelBox = engine::HandleOf(box->rectTransform());
     UiFactory::CreateHeader(box->gameObject(), "Season rewards");
     const struct {
         const char* caption;
@@ -273,6 +291,39 @@ engine::Text* Badge(engine::GameObject* parent, const std::string& name, Vector2
     return n;
 }
 
+// The claim tutorial: the screen dimmed, the first row's free slot copied over it where it
+// stands, a pointer and a line of help.
+engine::GameObject* MakeClaimTutorial(engine::GameObject* root, PopupBattlePassController* screen, float footer) {
+    engine::Image* dim = UiFactory::CreateImage(root, "TutClaimItem", Color{0.05f, 0.04f, 0.15f, 0.72f}, {1080, 1920});
+    dim->rectTransform()->Stretch();
+    auto* tut = dim->gameObject()->AddComponent<TutClaimBattlePass>();
+    auto* dismiss = dim->gameObject()->AddComponent<engine::Button>();
+    dismiss->pressedScale = 1;
+    Bind(dismiss, tut, [](TutClaimBattlePass* t) { t->Dismiss(false); });
+    engine::RectTransform* body = UiFactory::CreateRect(dim->gameObject(), "TutBody", {1080, 1920});
+    body->SetAnchors({0.5f, 0}, {0.5f, 1});
+    body->SetSizeDelta({1080, 0});
+    BonusItemUI* copy = MakeSlot(dim->gameObject(), "TutClaimCopy", {300, 200}, 1);
+    Bind(copy->GetComponent<engine::Button>(), tut, [](TutClaimBattlePass* t) { t->Dismiss(true); });
+    engine::Image* pointer = UiFactory::CreateSprite(copy->gameObject(), "play", {90, 90});
+    pointer->rectTransform()->Place(Anchor::Right, {100, 0}, {90, 90});
+    pointer->transform().SetLocalEulerAngles({0, 0, 180});
+    pointer->raycastTarget = false;
+    pointer->gameObject()->name = "TutClaimPointer";
+    engine::Tween::MoveBy(pointer->transform(), {18, 0, 0}, 0.45f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+    engine::Image* hint = UiFactory::CreatePanel(body->gameObject(), {860, 190});
+    hint->rectTransform()->Place(Anchor::Bottom, {0, footer + 30}, {860, 190});
+    hint->raycastTarget = false;
+    engine::Text* text = UiFactory::CreateText(hint->gameObject(), "Every tier you reach has a reward: tap it to claim!", 44,
+                                               engine::UiColors::Ink, {780, 150});
+    text->wrap = true;
+    text->raycastTarget = false;
+    tut->itemBonusCopy = engine::HandleOf(copy);
+    (void)screen;
+    dim->gameObject()->SetActive(false);
+    return dim->gameObject();
+}
+
 VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     engine::Image* root = UiFactory::CreateImage(parent, tablet ? "PopupSystemBattlePassTablet" : "PopupSystemBattlePass",
                                                  Palette::BackgroundTop, {1080, 1920});
@@ -289,8 +340,11 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     body->SetSizeDelta({1080, 0});
     engine::GameObject* b = body->gameObject();
 
-    engine::Text* title = UiFactory::CreateTitle(b, "Battle Pass", 86, {700, 110});
-    title->rectTransform()->Place(Anchor::Top, {0, -50}, {700, 110});
+    engine::Text* title = UiFactory::CreateTitle(b, "Battle Pass", 86, {560, 110});
+    title->rectTransform()->Place(Anchor::Top, {50, -50}, {560, 110});
+    engine::SkeletonAnimation* plane = MakePassPlane(b, "PassPlane", {220, 150}, 0.52f);
+    plane->GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {160, -35}, {220, 150});
+    screen->plane = engine::HandleOf(plane);
     engine::Button* close = UiFactory::CreateIconButton(b, "close", {120, 120});
     close->rectTransform()->Place(Anchor::TopRight, {-30, -45}, {120, 120});
     close->gameObject()->name = "ButtonPassClose";
@@ -381,10 +435,11 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
         engine::GameObject* c = content.Get();
         PopupBattlePassController* s = screen.Get();
         if (!c || !s) return nullptr;
-        return MakeRow(c, static_cast<int>(s->listBattlePassCell.size()));
+        return MakeRow(c, static_cast<int>(s->listBattlePassCell.size()), s->airPlane.Get());
     };
     screen->makeRow = makeRow;
-    screen->listBattlePassCell.push_back(engine::HandleOf(MakeRow(content, 0)));
+    screen->airPlane = engine::HandleOf(MakeAirPlane(content));
+    screen->listBattlePassCell.push_back(engine::HandleOf(MakeRow(content, 0, screen->airPlane.Get())));
     screen->bonusBankCell = engine::HandleOf(MakeBankRow(content));
 
     // The footer: claim-all with its two counters.
@@ -401,25 +456,23 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     screen->notifiClaimVip = engine::HandleOf(&screen->lblNumbVip->transform().Parent()->gameObject());
     screen->lblNumbVip->transform().Parent()->gameObject().GetComponent<engine::Image>()->color = kVipGold;
 
-    // The claim tutorial: a hint over the first row, shown once after the first opening.
-    engine::Image* tut = UiFactory::CreateImage(b, "TutClaimItem", Color{0.08f, 0.06f, 0.2f, 0.85f}, {760, 110}, 30);
-    tut->rectTransform()->Place(Anchor::Bottom, {0, footer + 20}, {760, 110});
-    tut->raycastTarget = false;
-    engine::Text* tutText = UiFactory::CreateTitle(tut->gameObject(), "Tap a reward when it shows Claim", 40, {720, 90});
-    tutText->raycastTarget = false;
-    tutText->autoFit = true;
-    screen->tutClaimItem = engine::HandleOf(tut->gameObject());
-    tut->gameObject()->SetActive(false);
+    // Short notices, over the list.
+    engine::RectTransform* alerts = UiFactory::CreateRect(b, "TextAlertContainer", {920, 190});
+    alerts->Place(Anchor::Center, {0, 0}, {920, 190});
+    auto* textAlert = go->AddComponent<TextAlert>();
+    textAlert->txtMessAlert = [](engine::GameObject* container) {
+        engine::Image* alert = UiFactory::CreateImage(container, "TextAlertShown", Color{0.08f, 0.06f, 0.2f, 0.92f}, {920, 190}, 40);
+        alert->rectTransform()->Stretch();
+        alert->raycastTarget = false;
+        engine::Text* text = UiFactory::CreateTitle(alert->gameObject(), PopupBattlePassController::kPurchaseFailedText, 44, {860, 160});
+        text->wrap = true;
+        text->raycastTarget = false;
+        return alert->gameObject();
+    };
+    textAlert->transContainer = engine::HandleOf(alerts->gameObject());
+    screen->textAlert = engine::HandleOf(textAlert);
 
-    engine::Image* noticeBack = UiFactory::CreateImage(b, "PassNotice", Color{0.08f, 0.06f, 0.2f, 0.92f}, {920, 190}, 40);
-    noticeBack->rectTransform()->Place(Anchor::Center, {0, 0}, {920, 190});
-    noticeBack->raycastTarget = false;
-    engine::Text* notice = UiFactory::CreateTitle(noticeBack->gameObject(), "", 44, {860, 160});
-    notice->wrap = true;
-    notice->raycastTarget = false;
-    screen->lblNotice = engine::HandleOf(notice);
-    noticeBack->gameObject()->SetActive(false);
-
+    screen->tutClaimItem = engine::HandleOf(MakeClaimTutorial(go, screen, footer));
     screen->popupClaimEndSeason = engine::HandleOf(MakeClaimPanel(b));
     go->SetActive(false);
     return popup;
@@ -581,17 +634,51 @@ void BattlePassCellUI::ReloadUI() {
     } else if (engine::Image* d = imgDot.Get()) {
         d->color = Color::Hex(0x8C86B0);
     }
-    if (engine::Image* p = imgProgress.Get()) p->fillAmount = progress;
-    SetActive(airPlane, plane);
+    SetProgress(progress);
+    if (plane) PlaceAirPlane();
+}
+
+float BattlePassCellUI::Progress() const {
+    const engine::Image* bar = imgProgress.Get();
+    return bar ? bar->fillAmount : 0.0f;
+}
+
+void BattlePassCellUI::SetProgress(float value) {
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (engine::Image* bar = imgProgress.Get()) bar->fillAmount = value;
+    SetActive(progressFill, value > 0);
+    engine::RectTransform* milestone = mileStoneProgress.Get();
+    const auto* rect = GetComponent<engine::RectTransform>();
+    if (!milestone || !rect) return;
+    milestone->SetAnchoredPosition({milestone->AnchoredPosition().x, -value * rect->SizeDelta().y});
+    // The marker rides the milestone while this row holds it.
+    if (engine::RectTransform* marker = airPlane.Get(); marker && &marker->transform().Parent()->gameObject() == gameObject())
+        marker->SetAnchoredPosition(milestone->AnchoredPosition());
+}
+
+void BattlePassCellUI::PlaceAirPlane() {
+    engine::RectTransform* marker = airPlane.Get();
+    engine::RectTransform* milestone = mileStoneProgress.Get();
+    if (!marker || !milestone) return;
+    marker->gameObject()->SetParent(gameObject(), false);
+    marker->transform().SetAsLastSibling();
+    marker->SetAnchors(milestone->AnchorMin(), milestone->AnchorMax());
+    marker->SetPivot({0.5f, 0.5f});
+    marker->SetAnchoredPosition(milestone->AnchoredPosition());
+    marker->gameObject()->SetActive(true);
 }
 
 void BattlePassCellUI::AnimFullPass() {
-    engine::Image* bar = imgProgress.Get();
-    const float from = bar ? bar->fillAmount : 0;
+    SetActive(progressFill, true);
     const auto self = engine::HandleOf(this);
-    engine::Tween::To([bar = engine::HandleOf(bar), v = from]() mutable { return bar ? bar->fillAmount : v; },
-                      [bar = engine::HandleOf(bar)](float x) {
-                          if (engine::Image* b = bar.Get()) b->fillAmount = x;
+    engine::Tween::To([self, v = Progress()] { return self ? self->Progress() : v; },
+                      [self](float x) {
+                          BattlePassCellUI* c = self.Get();
+                          if (!c) return;
+                          // The marker flies with the fill to the tier's end.
+                          if (engine::RectTransform* m = c->airPlane.Get(); m && &m->transform().Parent()->gameObject() != c->gameObject())
+                              c->PlaceAirPlane();
+                          c->SetProgress(x);
                       },
                       1.0f, 1.0f)
         .SetTarget(this)
@@ -666,6 +753,10 @@ void BattlePassBankUI::ClaimBonusBank() {
 
 void PopupClaimBattlePass::Open() {
     engine::GameObject* go = gameObject();
+    if (engine::RectTransform* box = panelBox.Get()) {
+        engine::Tween::Kill(box->transform());
+        box->transform().SetLocalScale({1, 1, 1});
+    }
     auto* group = GetComponent<engine::CanvasGroup>();
     if (group) {
         group->interactable = false;
@@ -800,14 +891,76 @@ engine::Routine PopupClaimBattlePass::IEStartNewSeason(PopupClaimBattlePass* sel
     co_await engine::EndOfFrame();
     self->startingSeason = false;
     if (PopupBattlePassController* s = PopupBattlePassController::Instance()) s->ReloadData();
-    if (auto* group = self->GetComponent<engine::CanvasGroup>())
-        engine::UiTween::Fade(group, 0, 0.3f).OnComplete([h = engine::HandleOf(self)] {
-            if (PopupClaimBattlePass* p = h.Get()) p->gameObject()->SetActive(false);
-        });
+    self->PlayCloseAnimation();
+}
+
+void PopupClaimBattlePass::PlayCloseAnimation() {
+    // The panel fades while it bounces out and shrinks away, then hides.
+    if (engine::RectTransform* box = panelBox.Get()) {
+        engine::Transform& t = box->transform();
+        engine::Tween::Kill(t);
+        engine::Tween::Sequence().Append(engine::Tween::Scale(t, 1.05f, 0.05f)).Append(engine::Tween::Scale(t, 0.5f, 0.25f));
+    }
+    const auto h = engine::HandleOf(this);
+    auto hide = [h] {
+        PopupClaimBattlePass* p = h.Get();
+        if (!p) return;
+        p->gameObject()->SetActive(false);
+        if (engine::RectTransform* box = p->panelBox.Get()) box->transform().SetLocalScale({1, 1, 1});
+    };
+    if (auto* group = GetComponent<engine::CanvasGroup>()) engine::UiTween::Fade(group, 0, 0.3f).OnComplete(hide);
+    else hide();
 }
 
 void PopupClaimBattlePass::Update() {
     if (engine::Input::BackPressed()) CheckEndPass();
+}
+
+// ---- claim tutorial ----
+
+void TutClaimBattlePass::OnEnable() { Place(); }
+
+void TutClaimBattlePass::Place() {
+    BonusItemUI* source = itemBonusSource.Get();
+    BonusItemUI* copy = itemBonusCopy.Get();
+    if (!source || !copy) return;
+    copy->SetBonusItem(source->bonusItems, true, false, false);
+    auto* from = source->GetComponent<engine::RectTransform>();
+    auto* to = copy->GetComponent<engine::RectTransform>();
+    if (from && to) {
+        to->SetSizeDelta(from->SizeDelta());
+        to->transform().SetPosition(from->transform().Position());
+    }
+}
+
+void TutClaimBattlePass::Dismiss(bool tappedCopy) {
+    ClickFeedback();
+    gameObject()->SetActive(false);
+    BattlePassCellUI* row = sourceRow.Get();
+    if (tappedCopy && row && Pass() && Pass()->CheckCanClaimFreePassID(row->battlePassModel.id)) row->ClaimFreeBonusItem();
+    if (PopupBattlePassController* s = PopupBattlePassController::Instance()) s->ReloadNotifi();
+}
+
+// ---- alerts ----
+
+void TextAlert::PushAlert(const std::string& /*alertTerm*/) {
+    engine::GameObject* container = transContainer.Get();
+    if (!container || !txtMessAlert) return;
+    engine::GameObject* alert = txtMessAlert(container);
+    if (!alert) return;
+    alert->SetActive(true);
+    engine::Tween::DelayedCall(1.5f, [h = engine::HandleOf(alert)] {
+        if (engine::GameObject* g = h.Get()) engine::Object::Destroy(g);
+    }).SetTarget(alert);
+}
+
+int TextAlert::Shown() const {
+    const engine::GameObject* container = transContainer.Get();
+    if (!container) return 0;
+    int n = 0;
+    for (const engine::GameObject* child : container->Children())
+        if (child->name == "TextAlertShown" && child->ActiveSelf()) ++n;
+    return n;
 }
 
 // ---- the screen ----
@@ -831,9 +984,7 @@ void PopupBattlePassController::LateUpdate() {
         s->SetVerticalNormalizedPosition(1.0f);
 }
 
-std::string PopupBattlePassController::ForMatTimeCounterSeason(int seconds) {
-    return HomeBattlePassUI::ForMatTimeCounterSeason(seconds);
-}
+std::string PopupBattlePassController::ForMatTimeCounterSeason(int seconds) { return glasspin::ForMatTimeCounterSeason(seconds); }
 
 int PopupBattlePassController::ExchangePrice() const {
     BattlePassManager* pass = Pass();
@@ -902,6 +1053,8 @@ engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* se
     self->isInit = false;
     if (PopupClaimBattlePass* panel = self->popupClaimEndSeason.Get(); panel && !panel->isClaimItem) panel->gameObject()->SetActive(false);
     const BattlePassSaveModel& r = pass->battlePassSaveModel;
+    if (engine::RectTransform* m = self->airPlane.Get()) m->gameObject()->SetActive(false);
+    PlayPassPlane(self->plane.Get());
     self->ReloadNotifi();
     co_await engine::EndOfFrame();
     SetActive(self->vipActiveObj, r.buyVipPass == 1);
@@ -920,6 +1073,10 @@ engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* se
         if (engine::Text* t = self->lblProgress.Get()) t->text = "Max";
         if (engine::Image* f = self->imgProgress.Get()) f->fillAmount = 1;
     }
+    // The first opening shows the list from its end, then scrolls it up to the first tier.
+    const bool firstOpening = !r.finishedTut;
+    if (firstOpening)
+        if (engine::ScrollView* sv = self->shopScrollRect.Get()) sv->SetVerticalNormalizedPosition(0);
     const bool running = r.Status() == BattlePassSeasonStatus::SeasonRunning;
     SetActive(self->waitingStartObj, r.Status() == BattlePassSeasonStatus::SeasonBreak);
     if (running) self->StartRoutine(SeasonCountdown(self));
@@ -949,7 +1106,10 @@ engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* se
         row->SetBattlePassData(tiers[i], true);
         if (tiers[i].id == r.passID) current = row->GetComponent<engine::RectTransform>();
     }
-    if (!current) {
+    if (firstOpening) {
+        engine::Ui::UpdateLayout();
+        if (engine::ScrollView* sv = self->shopScrollRect.Get()) sv->SetVerticalNormalizedPosition(0);
+    } else if (!current) {
         if (BattlePassBankUI* bank = self->bonusBankCell.Get()) self->SnapTo(bank->GetComponent<engine::RectTransform>());
     } else if (r.passID > 1) {
         self->SnapTo(current);
@@ -974,29 +1134,48 @@ engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* se
     }
     co_await engine::Seconds(0.6);
     self->isInit = true;
+    if (engine::RectTransform* m = self->airPlane.Get()) m->gameObject()->SetActive(true);
     if (!pass->battlePassSaveModel.finishedTut) {
         pass->battlePassSaveModel.finishedTut = true;
-        pass->SaveData();
         if (engine::Button* b = self->btnClaimAll.Get()) b->interactable = false;
+        pass->SaveData();
         co_await engine::Seconds(0.5);
-        if (engine::ScrollView* s = self->shopScrollRect.Get()) s->SetVerticalNormalizedPosition(1.0f);
+        // The timed scroll up the whole list, then the claim tutorial on the first tier.
+        engine::ScrollView* scroll = self->shopScrollRect.Get();
+        if (scroll) {
+            const float seconds = std::min(static_cast<float>(pass->Season().TierCount()) * 0.2f, 4.0f);
+            self->scrollTween.Kill();
+            self->isTutorialScrolling = true;
+            const auto sv = engine::HandleOf(scroll);
+            self->scrollTween = engine::Tween::To([sv] { return sv ? sv->VerticalNormalizedPosition() : 1.0f; },
+                                                  [sv](float v) {
+                                                      if (engine::ScrollView* x = sv.Get()) x->SetVerticalNormalizedPosition(v);
+                                                  },
+                                                  1.0f, seconds)
+                                    .SetEase(self->curve)
+                                    .SetTarget(self);
+            co_await engine::Until([self] { return !self->scrollTween.IsActive(); });
+            self->isTutorialScrolling = false;
+        }
         co_await engine::Seconds(0.2);
-        SetActive(self->tutClaimItem, true);
+        if (engine::ScrollView* sv = self->shopScrollRect.Get()) sv->SetVerticalNormalizedPosition(1.0f);
+        engine::Ui::UpdateLayout();
+        if (engine::GameObject* t = self->tutClaimItem.Get()) {
+            if (auto* tut = t->GetComponent<TutClaimBattlePass>(); tut && !self->listBattlePassCell.empty()) {
+                if (BattlePassCellUI* first = self->listBattlePassCell.front().Get()) {
+                    tut->sourceRow = engine::HandleOf(first);
+                    tut->itemBonusSource = first->freeBonusItem;
+                }
+            }
+            t->SetActive(true);
+            t->transform().SetAsLastSibling();
+        }
         self->ReloadNotifi();
     }
 }
 
 engine::Routine PopupBattlePassController::SeasonCountdown(PopupBattlePassController* self) {
-    co_await engine::EndOfFrame();
-    while (true) {
-        BattlePassManager* pass = Pass();
-        if (!pass) co_return;
-        // Read from the trusted clock at every tick, so the text never drifts from it.
-        const int r = pass->GetRemainEventTime();
-        if (r <= 0 || pass->battlePassSaveModel.Status() != BattlePassSeasonStatus::SeasonRunning) break;
-        if (engine::Text* t = self->lblTime.Get()) t->text = ForMatTimeCounterSeason(r);
-        co_await engine::Seconds(1.0);
-    }
+    co_await CountDownSeason(BattlePassSeasonStatus::SeasonRunning, self->lblTime.Get());
     co_await engine::EndOfFrame();
     co_await engine::Seconds(1.0);
     if (BattlePassManager* pass = Pass()) pass->CheckBattlePassData();
@@ -1005,16 +1184,7 @@ engine::Routine PopupBattlePassController::SeasonCountdown(PopupBattlePassContro
 }
 
 engine::Routine PopupBattlePassController::NextSeasonCountdown(PopupBattlePassController* self) {
-    co_await engine::EndOfFrame();
-    while (true) {
-        BattlePassManager* pass = Pass();
-        if (!pass) co_return;
-        const int r = pass->GetRemainEventTime();
-        if (r <= 0 || pass->battlePassSaveModel.Status() != BattlePassSeasonStatus::SeasonBreak) break;
-        if (engine::Text* t = self->lblTimeStart.Get()) t->text = ForMatTimeCounterSeason(r);
-        if (engine::Text* t = self->lblTime.Get()) t->text = ForMatTimeCounterSeason(r);
-        co_await engine::Seconds(r <= 86400 ? 1.0 : std::min(3600.0, static_cast<double>(r - 86400)));
-    }
+    co_await CountDownSeason(BattlePassSeasonStatus::SeasonBreak, self->lblTimeStart.Get(), self->lblTime.Get());
     co_await engine::EndOfFrame();
     if (BattlePassManager* pass = Pass()) pass->CheckBattlePassData();
     co_await engine::EndOfFrame();
@@ -1091,18 +1261,6 @@ engine::Routine PopupBattlePassController::ClaimAllRoutine(PopupBattlePassContro
     self->ReloadData();
 }
 
-void PopupBattlePassController::ShowNotice(const std::string& text) {
-    engine::Text* n = lblNotice.Get();
-    if (!n) return;
-    n->text = text;
-    engine::GameObject* back = &n->transform().Parent()->gameObject();
-    back->SetActive(true);
-    engine::Tween::Kill(back);
-    engine::Tween::DelayedCall(2.0f, [h = engine::HandleOf(back)] {
-        if (engine::GameObject* g = h.Get()) g->SetActive(false);
-    }).SetTarget(back);
-}
-
 void PopupBattlePassController::BuyVipAction() {
     ClickFeedback();
     BattlePassManager* pass = Pass();
@@ -1122,7 +1280,8 @@ void PopupBattlePassController::BuyVipAction() {
             return;
         }
         if (engine::Button* b = s->btnBuyVip.Get()) b->interactable = true;
-        if (outcome == engine::PurchaseOutcome::Failed) s->ShowNotice(kPurchaseFailedText);
+        if (outcome == engine::PurchaseOutcome::Failed)
+            if (TextAlert* a = s->textAlert.Get()) a->PushAlert(kPurchaseFailedText);
         s->ReloadData();
     });
     if (asked && button) button->interactable = false;

@@ -1,7 +1,6 @@
 #include "game/events/battle_pass/home_battle_pass_ui.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/audio/haptics.hpp"
 #include "engine/core/engine.hpp"
@@ -25,6 +24,7 @@
 #include "game/core/ui_manager.hpp"
 #include "game/core/vibration_manager.hpp"
 #include "game/events/battle_pass/battle_pass_claims.hpp"
+#include "game/events/battle_pass/battle_pass_countdown.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/events/battle_pass/battle_pass_screen.hpp"
 #include "game/home/home_hooks.hpp"
@@ -192,15 +192,7 @@ void HomeBattlePassUI::Start() {
 
 void HomeBattlePassUI::OnDisable() { HideDescription(); }
 
-std::string HomeBattlePassUI::ForMatTimeCounterSeason(int seconds) {
-    char buf[32];
-    if (seconds < 0) seconds = 0;
-    if (seconds < 60) std::snprintf(buf, sizeof buf, "%02d", seconds);
-    else if (seconds < 3600) std::snprintf(buf, sizeof buf, "00:%02d:%02d", seconds / 60, seconds % 60);
-    else if (seconds < 86400) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
-    else std::snprintf(buf, sizeof buf, "%dd%dh", seconds / 86400, (seconds / 3600) % 24);
-    return buf;
-}
+std::string HomeBattlePassUI::ForMatTimeCounterSeason(int seconds) { return glasspin::ForMatTimeCounterSeason(seconds); }
 
 void HomeBattlePassUI::ShowProgress(bool startUp) {
     BattlePassManager* pass = Pass();
@@ -264,16 +256,7 @@ engine::Routine HomeBattlePassUI::StartUp(HomeBattlePassUI* self) {
 }
 
 engine::Routine HomeBattlePassUI::IECounterEnd(HomeBattlePassUI* self) {
-    co_await engine::EndOfFrame();
-    while (true) {
-        BattlePassManager* pass = Pass();
-        if (!pass) co_return;
-        // Read from the trusted clock at every tick.
-        const int r = pass->GetRemainEventTime();
-        if (r <= 0 || pass->battlePassSaveModel.Status() != BattlePassSeasonStatus::SeasonRunning) break;
-        if (engine::Text* t = self->lblTime.Get()) t->text = ForMatTimeCounterSeason(r);
-        co_await engine::Seconds(1.0);
-    }
+    co_await CountDownSeason(BattlePassSeasonStatus::SeasonRunning, self->lblTime.Get());
     co_await engine::EndOfFrame();
     co_await engine::Seconds(1.0);
     if (engine::Text* t = self->lblTime.Get()) t->text = "End";
@@ -286,16 +269,7 @@ engine::Routine HomeBattlePassUI::IECounterEnd(HomeBattlePassUI* self) {
 }
 
 engine::Routine HomeBattlePassUI::IECounterStart(HomeBattlePassUI* self) {
-    co_await engine::EndOfFrame();
-    while (true) {
-        BattlePassManager* pass = Pass();
-        if (!pass) co_return;
-        const int r = pass->GetRemainEventTime();
-        if (r <= 0 || pass->battlePassSaveModel.Status() != BattlePassSeasonStatus::SeasonBreak) break;
-        if (engine::Text* t = self->lblTime.Get()) t->text = ForMatTimeCounterSeason(r);
-        // Hourly while more than a day is left, but never past the last day's start.
-        co_await engine::Seconds(r < 86401 ? 1.0 : std::min(3600.0, static_cast<double>(r - 86400)));
-    }
+    co_await CountDownSeason(BattlePassSeasonStatus::SeasonBreak, self->lblTime.Get());
     co_await engine::EndOfFrame();
     co_await engine::Seconds(1.0);
     if (engine::Text* t = self->lblTime.Get()) t->text = ForMatTimeCounterSeason(0);
