@@ -161,21 +161,21 @@ BattlePassCellUI* MakeRow(engine::GameObject* content, int index, engine::RectTr
     line->rectTransform()->Place(Anchor::Center, {0, 0}, {kListWidth, kRowHeight - 12});
     line->raycastTarget = false;
     cell->lineActive = engine::HandleOf(line->gameObject());
-    engine::Image* dot = UiFactory::CreateImage(row->gameObject(), "Dot", Palette::Header, {110, 110});
+    engine::Image* dot = UiFactory::CreateImage(row->gameObject(), "Dot", Palette::Header, {96, 96});
     dot->shape = engine::ImageShape::Ellipse;
     dot->outlineWidth = 6;
     dot->outlineColor = Color::White();
     dot->raycastTarget = false;
-    dot->rectTransform()->Place(Anchor::Center, {0, 0}, {110, 110});
+    dot->rectTransform()->Place(Anchor::Center, {0, 0}, {96, 96});
     cell->imgDot = engine::HandleOf(dot);
-    engine::Text* level = UiFactory::CreateTitle(dot->gameObject(), "", 50, {110, 80});
+    engine::Text* level = UiFactory::CreateTitle(dot->gameObject(), "", 46, {96, 70});
     level->raycastTarget = false;
     cell->lblLevel = engine::HandleOf(level);
 
     BonusItemUI* free = MakeSlot(row->gameObject(), "FreeSlot" + std::to_string(index), {300, 200}, 1);
     free->GetComponent<engine::RectTransform>()->Place(Anchor::Left, {30, 0}, {300, 200});
-    BonusItemUI* vip = MakeSlot(row->gameObject(), "VipSlot" + std::to_string(index), {400, 200}, 3);
-    vip->GetComponent<engine::RectTransform>()->Place(Anchor::Right, {-30, 0}, {400, 200});
+    BonusItemUI* vip = MakeSlot(row->gameObject(), "VipSlot" + std::to_string(index), {370, 200}, 3);
+    vip->GetComponent<engine::RectTransform>()->Place(Anchor::Right, {-30, 0}, {370, 200});
     cell->freeBonusItem = engine::HandleOf(free);
     cell->vipBonusItem = engine::HandleOf(vip);
     Bind(free->GetComponent<engine::Button>(), cell, [](BattlePassCellUI* c) {
@@ -340,10 +340,10 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     body->SetSizeDelta({1080, 0});
     engine::GameObject* b = body->gameObject();
 
-    engine::Text* title = UiFactory::CreateTitle(b, "Battle Pass", 86, {560, 110});
-    title->rectTransform()->Place(Anchor::Top, {50, -50}, {560, 110});
-    engine::SkeletonAnimation* plane = MakePassPlane(b, "PassPlane", {220, 150}, 0.52f);
-    plane->GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {160, -35}, {220, 150});
+    engine::Text* title = UiFactory::CreateTitle(b, "Battle Pass", 80, {480, 110});
+    title->rectTransform()->Place(Anchor::Top, {110, -50}, {480, 110});
+    engine::SkeletonAnimation* plane = MakePassPlane(b, "PassPlane", {170, 130}, 0.42f);
+    plane->GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {205, -42}, {170, 130});
     screen->plane = engine::HandleOf(plane);
     engine::Button* close = UiFactory::CreateIconButton(b, "close", {120, 120});
     close->rectTransform()->Place(Anchor::TopRight, {-30, -45}, {120, 120});
@@ -426,7 +426,7 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     view->SetAnchors({0.5f, 0}, {0.5f, 1});
     view->SetPivot({0.5f, 0.5f});
     view->SetSizeDelta({kListWidth, 0});
-    view->Stretch({40, footer}, {-40, -560});
+    view->Stretch({40, footer + 24}, {-40, -590});
     scroll->gameObject()->name = "PassList";
     screen->shopScrollRect = engine::HandleOf(scroll);
     screen->contentPanel = engine::HandleOf(scroll->Content());
@@ -557,14 +557,16 @@ void BonusItemUI::SetListBonusItem(const std::vector<BonusItems>& list, bool can
         if (amount) amount->gameObject()->SetActive(on);
         if (!on) continue;
         const float x = -width / 2 + cell * (static_cast<float>(i) + 0.5f);
-        const float size = std::min(cell - 30, 130.0f);
+        const float size = std::min({cell - 30, 130.0f, (rect ? rect->SizeDelta().y : 200.0f) - 70});
+        // The amount along the bottom, the icon centred in the room above it.
+        const float height = rect ? rect->SizeDelta().y : 200.0f;
         if (icon) {
             icon->sprite = RewardSprite(list[i].bonusItemTypes);
-            icon->rectTransform()->Place(Anchor::Center, {x, 18}, {size, size});
+            icon->rectTransform()->Place(Anchor::Center, {x, 28}, {size, size});
         }
         if (amount) {
             amount->text = RewardAmountText(list[i]);
-            amount->rectTransform()->Place(Anchor::Center, {x, -70}, {cell - 8, 50});
+            amount->rectTransform()->Place(Anchor::Center, {x, -height / 2 + 32}, {cell - 8, 50});
         }
     }
     SetLook(canClaim, hasClaim, isLock);
