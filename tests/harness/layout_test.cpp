@@ -296,7 +296,7 @@ void ClosePassScreens(GameHarness& game) {
         engine::GameObject* go = c->gameObject();
         if (!go->ActiveInHierarchy()) continue;
         if (go->GetComponent<glasspin::PopupBattlePassController>() || go->GetComponent<glasspin::PopupBattlePassInfo>() ||
-            go->name == "PopupSystemBonusItemInfo") {
+            go->name == "PopupBonusItemInfo") {
             c->ClosePopup();
             closed = true;
         }

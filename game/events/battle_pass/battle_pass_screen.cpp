@@ -32,6 +32,7 @@
 #include "game/core/vibration_manager.hpp"
 #include "game/events/battle_pass/battle_pass_countdown.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
+#include "game/events/battle_pass/battle_pass_overlay.hpp"
 #include "game/events/battle_pass/battle_pass_plane.hpp"
 #include "game/events/battle_pass/home_battle_pass_ui.hpp"
 
@@ -244,17 +245,19 @@ PopupClaimBattlePass* MakeClaimPanel(engine::GameObject* root) {
     auto* group = dim->gameObject()->AddComponent<engine::CanvasGroup>();
     group->alpha = 0;
     auto* panel = dim->gameObject()->AddComponent<PopupClaimBattlePass>();
-    engine::Image* box = UiFactory::CreatePanel(dim->gameObject(), {940, 1080});
+    // Two lines of three buckets a track, the claim under them.
+    engine::Image* box = UiFactory::CreatePanel(dim->gameObject(), {940, 1200});
     panel->panelBox = engine::HandleOf(box->rectTransform());
     UiFactory::CreateHeader(box->gameObject(), "Season rewards");
     const struct {
         const char* caption;
         float y;
         bool vip;
-    } sections[] = {{"Free", -190, false}, {"VIP", -560, true}};
+    } sections[] = {{"Free", -160, false}, {"VIP", -570, true}};
     for (const auto& s : sections) {
         engine::Text* caption = UiFactory::CreateText(box->gameObject(), s.caption, 48, s.vip ? Palette::Header : engine::UiColors::Ink, {800, 60});
         caption->rectTransform()->Place(Anchor::Top, {0, s.y}, {800, 60});
+        (s.vip ? panel->vipCaption : panel->freeCaption) = engine::HandleOf(caption);
         for (int i = 0; i < 6; ++i) {
             const int col = i % 3;
             const int line = i / 3;
@@ -782,6 +785,30 @@ void PopupClaimBattlePass::ShowSlots(std::vector<engine::Handle<BonusItemUI>>& s
     }
 }
 
+void PopupClaimBattlePass::LayOut() {
+    // Each track's caption and its lines of three, a track without buckets left out, and the
+    // panel as tall as what it holds.
+    constexpr float kLine = 165, kSlotWidth = 270;
+    float y = -160;
+    const struct {
+        engine::Handle<engine::Text>& caption;
+        std::vector<engine::Handle<BonusItemUI>>& slots;
+        std::size_t shown;
+    } tracks[] = {{freeCaption, freeItemClaim, freeBuckets.items.size()}, {vipCaption, vipItemClaim, vipBuckets.items.size()}};
+    for (const auto& t : tracks) {
+        if (engine::Text* c = t.caption.Get()) c->gameObject()->SetActive(t.shown > 0);
+        if (t.shown == 0) continue;
+        if (engine::Text* c = t.caption.Get()) c->rectTransform()->SetAnchoredPosition({0, y});
+        for (std::size_t i = 0; i < t.slots.size() && i < t.shown; ++i) {
+            auto* rect = t.slots[i] ? t.slots[i]->GetComponent<engine::RectTransform>() : nullptr;
+            const float col = static_cast<float>(i % 3), line = static_cast<float>(i / 3);
+            if (rect) rect->SetAnchoredPosition({-kSlotWidth + kSlotWidth * col, y - 80 - kLine * line});
+        }
+        y -= 80 + kLine * static_cast<float>((t.shown + 2) / 3) + 30;
+    }
+    if (engine::RectTransform* box = panelBox.Get()) box->SetSizeDelta({box->SizeDelta().x, -y + 200});
+}
+
 engine::Routine PopupClaimBattlePass::IEShowListItem(PopupClaimBattlePass* self) {
     co_await engine::EndOfFrame();
     co_await engine::EndOfFrame();
@@ -789,7 +816,9 @@ engine::Routine PopupClaimBattlePass::IEShowListItem(PopupClaimBattlePass* self)
     if (!pass) co_return;
     if (engine::Button* c = self->btnClaim.Get()) c->interactable = true;
     self->freeBuckets = CollectFreeTrack(*pass);
+    self->vipBuckets = {};
     self->ShowSlots(self->freeItemClaim, self->freeBuckets, false);
+    self->LayOut();
     co_await engine::EndOfFrame();
     self->vipBuckets = CollectVipTrack(*pass);
     // The bank rides with the VIP coins when the season has ended.
@@ -800,6 +829,7 @@ engine::Routine PopupClaimBattlePass::IEShowListItem(PopupClaimBattlePass* self)
     const bool vip = pass->battlePassSaveModel.buyVipPass == 1;
     self->ShowSlots(self->vipItemClaim, self->vipBuckets, !vip);
     co_await engine::EndOfFrame();
+    self->LayOut();
     const bool claimable = !self->freeBuckets.Empty() || (vip && !self->vipBuckets.Empty());
     if (engine::Button* c = self->btnClaim.Get()) c->gameObject()->SetActive(claimable);
     if (engine::Button* c = self->btnClose.Get()) c->gameObject()->SetActive(!claimable);
@@ -926,13 +956,8 @@ void TutClaimBattlePass::Place() {
     BonusItemUI* source = itemBonusSource.Get();
     BonusItemUI* copy = itemBonusCopy.Get();
     if (!source || !copy) return;
+    PlaceOver(copy->GetComponent<engine::RectTransform>(), source->GetComponent<engine::RectTransform>());
     copy->SetBonusItem(source->bonusItems, true, false, false);
-    auto* from = source->GetComponent<engine::RectTransform>();
-    auto* to = copy->GetComponent<engine::RectTransform>();
-    if (from && to) {
-        to->SetSizeDelta(from->SizeDelta());
-        to->transform().SetPosition(from->transform().Position());
-    }
 }
 
 void TutClaimBattlePass::Dismiss(bool tappedCopy) {

@@ -120,8 +120,10 @@ class PopupClaimBattlePass : public engine::Component {
 public:
     std::vector<engine::Handle<BonusItemUI>> freeItemClaim;
     std::vector<engine::Handle<BonusItemUI>> vipItemClaim;
-    // The panel that the close animation bounces out.
+    // The panel that the close animation bounces out, and the captions of its two tracks.
     engine::Handle<engine::RectTransform> panelBox;
+    engine::Handle<engine::Text> freeCaption;
+    engine::Handle<engine::Text> vipCaption;
     engine::Handle<engine::Button> btnClaim;
     engine::Handle<engine::Button> btnClose;
     PassBuckets freeBuckets;
@@ -145,6 +147,7 @@ private:
     static engine::Routine ClaimVipPass(PopupClaimBattlePass* self);
     static engine::Routine IEStartNewSeason(PopupClaimBattlePass* self, float delay);
     void ShowSlots(std::vector<engine::Handle<BonusItemUI>>& slots, const PassBuckets& buckets, bool locked);
+    void LayOut();
     bool startingSeason = false;
 };
 

@@ -28,6 +28,7 @@
 #include "game/events/battle_pass/battle_pass_claims.hpp"
 #include "game/events/battle_pass/battle_pass_countdown.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
+#include "game/events/battle_pass/battle_pass_overlay.hpp"
 #include "game/events/battle_pass/battle_pass_plane.hpp"
 #include "game/events/battle_pass/battle_pass_screen.hpp"
 #include "game/home/home_hooks.hpp"
@@ -447,10 +448,7 @@ void TutBattlePassControl::Place() {
     gameObject()->transform().SetAsLastSibling();
     engine::RectTransform* button = btnHomeBattlePass.Get();
     engine::RectTransform* copy = homteTembBattlePass.Get();
-    if (button && copy) {
-        copy->SetSizeDelta(button->SizeDelta());
-        copy->transform().SetPosition(button->transform().Position());
-    }
+    PlaceOver(copy, button);
     if (BattlePassManager* pass = Pass())
         if (engine::Text* t = lblTime.Get()) t->text = ForMatTimeCounterSeason(pass->GetRemainEventTime());
 }
