@@ -571,7 +571,8 @@ std::shared_ptr<const SkeletonData> BuildAeroplane() {
         const float startX = kFrom + (kTo - kFrom) * d.phase;
         b.Timeline(d.part, PartProperty::Position).Key(0, Vector2{startX, d.y});
         if (wrap < kLoop) b.Key(wrap, Vector2{kTo, d.y}).Key(wrap + 0.001f, Vector2{kFrom, d.y});
-        b.Key(kLoop, Vector2{startX, d.y});
+        // A cloud that starts at the nose reaches the tail as the loop ends.
+        b.Key(kLoop, Vector2{wrap < kLoop ? startX : kTo, d.y});
         // Faded near both ends of its way, clear at the wrap.
         auto alphaAt = [&](float along) {
             const float edge = 0.12f;

@@ -130,8 +130,6 @@ engine::RectTransform* MakeAirPlane(engine::GameObject* content) {
     plane->raycastTarget = false;
     plane->gameObject()->name = "AirPlane";
     plane->gameObject()->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
-    // Nose down the list, the way the tiers go.
-    plane->transform().SetLocalEulerAngles({0, 0, -90});
     plane->gameObject()->SetActive(false);
     return plane->rectTransform();
 }
