@@ -92,8 +92,8 @@ void BuildBoostersPage(engine::GameObject* page) {
     engine::Text* title = UiFactory::CreateTitle(page, "Boosters", 96, {800, 130});
     title->rectTransform()->Place(Anchor::Top, {0, -330}, {800, 130});
     // Under the list, room for the pass's button.
-    engine::Image* panel = UiFactory::CreatePanel(page, {900, 900});
-    panel->rectTransform()->Place(Anchor::Top, {0, -480}, {900, 900});
+    engine::Image* panel = UiFactory::CreatePanel(page, {900, 880});
+    panel->rectTransform()->Place(Anchor::Top, {0, -480}, {900, 880});
     HomeHooks::Get().battlePass->BuildControlButton(page);
     const struct {
         const char* sprite;

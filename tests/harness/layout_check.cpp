@@ -114,10 +114,10 @@ void Walk(Tree& tree, GameObject* go, int parent, float alpha, int group, const 
     n.graphic = go->GetComponent<Graphic>();
     if (n.graphic && !n.graphic->Enabled()) n.graphic = nullptr;
     const Rect full = rects ? rect->ScreenRect() : Rect{0, 0, 1, 1};
-    // A dimming backdrop (a see-through picture over the whole screen that takes the taps: a
-    // tutorial's, a panel's over its screen) covers what lies under it on purpose.
+    // A dimming backdrop (a see-through picture over the whole screen: a tutorial's, a panel's
+    // over its screen) covers what lies under it on purpose.
     const Vector2 size = engine::Ui::ScreenSize();
-    if (rects && n.graphic && n.graphic->raycastTarget && n.graphic->color.a < 0.95f &&
+    if (rects && n.graphic && n.graphic->color.a > 0.3f && n.graphic->color.a < 0.95f &&
         Inside(Rect{0, 0, size.x, size.y}, full) && !go->GetComponent<PopupBase>())
         group = ++tree.layers;
     n.shrunk = full.Empty() && rect->Size().x > 0 && rect->Size().y > 0;

@@ -295,17 +295,18 @@ engine::Text* Badge(engine::GameObject* parent, const std::string& name, Vector2
 // The claim tutorial: the screen dimmed, the first row's free slot copied over it where it
 // stands, a pointer and a line of help.
 engine::GameObject* MakeClaimTutorial(engine::GameObject* root, PopupBattlePassController* screen, float footer) {
+    // It takes no taps: the copy lies on the real slot, which a tap there reaches, and the first
+    // tap anywhere puts the tutorial away.
     engine::Image* dim = UiFactory::CreateImage(root, "TutClaimItem", Color{0.05f, 0.04f, 0.15f, 0.72f}, {1080, 1920});
     dim->rectTransform()->Stretch();
+    dim->raycastTarget = false;
     auto* tut = dim->gameObject()->AddComponent<TutClaimBattlePass>();
-    auto* dismiss = dim->gameObject()->AddComponent<engine::Button>();
-    dismiss->pressedScale = 1;
-    Bind(dismiss, tut, [](TutClaimBattlePass* t) { t->Dismiss(false); });
     engine::RectTransform* body = UiFactory::CreateRect(dim->gameObject(), "TutBody", {1080, 1920});
     body->SetAnchors({0.5f, 0}, {0.5f, 1});
     body->SetSizeDelta({1080, 0});
     BonusItemUI* copy = MakeSlot(dim->gameObject(), "TutClaimCopy", {300, 200}, 1);
-    Bind(copy->GetComponent<engine::Button>(), tut, [](TutClaimBattlePass* t) { t->Dismiss(true); });
+    copy->GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Object::Destroy(copy->GetComponent<engine::Button>());
     engine::Image* pointer = UiFactory::CreateSprite(copy->gameObject(), "play", {90, 90});
     pointer->rectTransform()->Place(Anchor::Right, {100, 0}, {90, 90});
     pointer->transform().SetLocalEulerAngles({0, 0, 180});
@@ -958,12 +959,9 @@ void TutClaimBattlePass::Place() {
     copy->SetBonusItem(source->bonusItems, true, false, false);
 }
 
-void TutClaimBattlePass::Dismiss(bool tappedCopy) {
-    ClickFeedback();
-    gameObject()->SetActive(false);
-    BattlePassCellUI* row = sourceRow.Get();
-    if (tappedCopy && row && Pass() && Pass()->CheckCanClaimFreePassID(row->battlePassModel.id)) row->ClaimFreeBonusItem();
-    if (PopupBattlePassController* s = PopupBattlePassController::Instance()) s->ReloadNotifi();
+void TutClaimBattlePass::Update() {
+    if (engine::Input::GetMouseButtonDown(0) || (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began))
+        gameObject()->SetActive(false);
 }
 
 // ---- alerts ----
@@ -1188,7 +1186,6 @@ engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* se
         if (engine::GameObject* t = self->tutClaimItem.Get()) {
             if (auto* tut = t->GetComponent<TutClaimBattlePass>(); tut && !self->listBattlePassCell.empty()) {
                 if (BattlePassCellUI* first = self->listBattlePassCell.front().Get()) {
-                    tut->sourceRow = engine::HandleOf(first);
                     tut->itemBonusSource = first->freeBonusItem;
                 }
             }

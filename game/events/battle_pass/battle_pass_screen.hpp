@@ -152,21 +152,19 @@ private:
 };
 
 // The claim tutorial over the pass screen: a copy of a reward slot of the list, shown
-// claimable where the slot stands, over a dimmed screen. A tap on the copy claims the slot's
-// reward when it can be claimed; any tap ends the tutorial.
+// claimable where the slot stands, over a dimmed screen. It takes no taps: one on the copy
+// reaches the slot under it, and the first tap anywhere ends the tutorial.
 class TutClaimBattlePass : public engine::Component {
 public:
     engine::Handle<BonusItemUI> itemBonusSource;
     engine::Handle<BonusItemUI> itemBonusCopy;
-    // The row of the source slot, whose claim a tap on the copy makes.
-    engine::Handle<BattlePassCellUI> sourceRow;
 
     // Shows the source's reward on the copy, at the source's place.
     void Place();
-    void Dismiss(bool tappedCopy);
 
 protected:
     void OnEnable() override;
+    void Update() override;
 };
 
 // Short notices over the pass screen: a new alert made from the template appears in the

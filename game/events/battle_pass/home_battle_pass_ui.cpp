@@ -5,6 +5,7 @@
 #include "engine/audio/haptics.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/anim/skeleton_animation.hpp"
@@ -103,19 +104,15 @@ engine::Image* MakeButtonCopy(engine::GameObject* parent, Vector2 disc, engine::
 }
 
 engine::GameObject* MakeHomeTutorial(engine::GameObject* screen, engine::RectTransform* button) {
+    // It takes no taps: the copy lies on the real button, which a tap there reaches, and the
+    // first tap anywhere puts the tutorial away.
     engine::Image* dim = UiFactory::CreateImage(screen, "TutBattlePass", Color{0.05f, 0.04f, 0.15f, 0.72f}, {1080, 1920});
     dim->rectTransform()->Stretch();
+    dim->raycastTarget = false;
     auto* tut = dim->gameObject()->AddComponent<TutBattlePassControl>();
-    auto* dismiss = dim->gameObject()->AddComponent<engine::Button>();
-    dismiss->pressedScale = 1;
-    dismiss->onClick.AddListener([h = engine::HandleOf(tut)] {
-        if (TutBattlePassControl* t = h.Get()) t->Dismiss(false);
-    });
     engine::Text* time = nullptr;
     engine::Image* copy = MakeButtonCopy(dim->gameObject(), button->SizeDelta(), time);
-    copy->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([h = engine::HandleOf(tut)] {
-        if (TutBattlePassControl* t = h.Get()) t->Dismiss(true);
-    });
+    copy->raycastTarget = false;
     // The help to the left of the button, with a pointer at it.
     engine::Image* hint = UiFactory::CreatePanel(copy->gameObject(), {560, 230});
     hint->rectTransform()->Place(Anchor::Left, {-660, 0}, {560, 230});
@@ -453,13 +450,9 @@ void TutBattlePassControl::Place() {
         if (engine::Text* t = lblTime.Get()) t->text = ForMatTimeCounterSeason(pass->GetRemainEventTime());
 }
 
-void TutBattlePassControl::Dismiss(bool tappedCopy) {
-    gameObject()->SetActive(false);
-    if (!tappedCopy) {
-        Feedback();
-        return;
-    }
-    if (HomeBattlePassUI* button = HomeBattlePassUI::Instance()) button->BattlePassAction();
+void TutBattlePassControl::Update() {
+    if (engine::Input::GetMouseButtonDown(0) || (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began))
+        gameObject()->SetActive(false);
 }
 
 // ---- the further pass button ----
@@ -527,19 +520,19 @@ void HomeBattlePassUIControl::BattlePassAction() {
 }
 
 void PassHomeHook::BuildControlButton(engine::GameObject* page) {
-    constexpr Vector2 kSize{620, 110};
+    constexpr Vector2 kSize{600, 96};
     engine::RectTransform* root = UiFactory::CreateRect(page, "HomeBattlePassControl", kSize);
-    root->Place(Anchor::Top, {0, -1405}, kSize);
+    root->Place(Anchor::Top, {0, -1388}, kSize);
     auto* control = root->gameObject()->AddComponent<HomeBattlePassUIControl>();
     engine::Image* pill = UiFactory::CreateImage(root->gameObject(), "ButtonBattlePassControl", Palette::Header, kSize, kSize.y / 2);
     pill->SetGradient(Palette::Lighter(Palette::ScrewYellow, 0.1f), Palette::Header);
     pill->SetShadow(engine::Shadow{{0, 8}, 14, 0, Palette::Shadow});
     pill->rectTransform()->Stretch();
-    engine::Image* icon = UiFactory::CreateSprite(pill->gameObject(), "aeroplane", {100, 100});
-    icon->rectTransform()->Place(Anchor::Left, {30, 0}, {100, 100});
+    engine::Image* icon = UiFactory::CreateSprite(pill->gameObject(), "aeroplane", {90, 90});
+    icon->rectTransform()->Place(Anchor::Left, {30, 0}, {90, 90});
     icon->raycastTarget = false;
-    engine::Text* label = UiFactory::CreateTitle(pill->gameObject(), "Battle Pass", 56, {420, 90});
-    label->rectTransform()->Place(Anchor::Left, {150, 0}, {420, 90});
+    engine::Text* label = UiFactory::CreateTitle(pill->gameObject(), "Battle Pass", 52, {400, 80});
+    label->rectTransform()->Place(Anchor::Left, {140, 0}, {400, 80});
     label->raycastTarget = false;
     engine::Image* lock = UiFactory::CreateImage(pill->gameObject(), "PassControlLock", Color{0.08f, 0.06f, 0.2f, 0.55f}, kSize, kSize.y / 2);
     lock->rectTransform()->Stretch();

@@ -74,8 +74,8 @@ private:
 };
 
 // The home tutorial: the screen dimmed, a copy of the pass button over the real one with the
-// season's time left on it, and a line of help. A tap on the copy is a tap on the button; a tap
-// elsewhere puts the tutorial away until the next home visit.
+// season's time left on it, and a line of help. It takes no taps: one on the copy reaches the
+// button under it, and the first tap anywhere puts the tutorial away until the next home visit.
 class TutBattlePassControl : public engine::Component {
 public:
     engine::Handle<engine::RectTransform> btnHomeBattlePass;
@@ -85,10 +85,10 @@ public:
     static std::string ForMatTimeCounterSeason(int seconds);
     // Puts the copy on the button and shows the time left once.
     void Place();
-    void Dismiss(bool tappedCopy);
 
 protected:
     void OnEnable() override;
+    void Update() override;
 };
 
 // A further pass button (on the boosters page) that shows by the home button's rule and opens the
