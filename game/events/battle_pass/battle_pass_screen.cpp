@@ -261,6 +261,7 @@ PopupClaimBattlePass* MakeClaimPanel(engine::GameObject* root) {
             const int line = i / 3;
             BonusItemUI* slot = MakeSlot(box->gameObject(), std::string(s.vip ? "ClaimVip" : "ClaimFree") + std::to_string(i), {240, 150}, 1);
             slot->GetComponent<engine::RectTransform>()->Place(Anchor::Top, {-270.0f + 270.0f * static_cast<float>(col), s.y - 80 - 165.0f * static_cast<float>(line)}, {240, 150});
+            slot->gameObject()->AddComponent<engine::CanvasGroup>();
             slot->gameObject()->SetActive(false);
             (s.vip ? panel->vipItemClaim : panel->freeItemClaim).push_back(engine::HandleOf(slot));
         }
@@ -766,6 +767,9 @@ void PopupClaimBattlePass::Open() {
         group->interactable = false;
         group->alpha = 0;
     }
+    // Its buttons wait for the list: a claim never takes a half-collected list.
+    if (engine::Button* b = btnClaim.Get()) b->gameObject()->SetActive(false);
+    if (engine::Button* b = btnClose.Get()) b->gameObject()->SetActive(false);
     go->SetActive(true);
     if (group) engine::UiTween::Fade(group, 1, 0.3f).OnComplete([g = engine::HandleOf(group)] {
         if (engine::CanvasGroup* c = g.Get()) c->interactable = true;
@@ -773,6 +777,17 @@ void PopupClaimBattlePass::Open() {
     StartRoutine(IEShowListItem(this));
     engine::PlayerPrefs::Save();
 }
+
+namespace {
+
+void FadeIn(BonusItemUI* slot) {
+    auto* group = slot ? slot->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (!group) return;
+    group->alpha = 0;
+    engine::UiTween::Fade(group, 1, 0.3f);
+}
+
+}  // namespace
 
 void PopupClaimBattlePass::ShowSlots(std::vector<engine::Handle<BonusItemUI>>& slots, const PassBuckets& buckets, bool locked) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -787,7 +802,7 @@ void PopupClaimBattlePass::ShowSlots(std::vector<engine::Handle<BonusItemUI>>& s
 void PopupClaimBattlePass::LayOut() {
     // Each track's caption and its lines of three, a track without buckets left out, and the
     // panel as tall as what it holds.
-    constexpr float kLine = 165, kSlotWidth = 270;
+    constexpr float kLine = 190, kSlotWidth = 270;
     float y = -160;
     const struct {
         engine::Handle<engine::Text>& caption;
@@ -816,8 +831,17 @@ engine::Routine PopupClaimBattlePass::IEShowListItem(PopupClaimBattlePass* self)
     if (engine::Button* c = self->btnClaim.Get()) c->interactable = true;
     self->freeBuckets = CollectFreeTrack(*pass);
     self->vipBuckets = {};
-    self->ShowSlots(self->freeItemClaim, self->freeBuckets, false);
+    self->ShowSlots(self->freeItemClaim, {}, false);
     self->LayOut();
+    // The free buckets one by one, each fading in.
+    for (std::size_t i = 0; i < self->freeBuckets.items.size() && i < self->freeItemClaim.size(); ++i) {
+        if (BonusItemUI* slot = self->freeItemClaim[i].Get()) {
+            FadeIn(slot);
+            slot->gameObject()->SetActive(true);
+            slot->SetBonusItem(self->freeBuckets.items[i], false, false, false);
+        }
+        co_await engine::Seconds(0.1);
+    }
     co_await engine::EndOfFrame();
     self->vipBuckets = CollectVipTrack(*pass);
     // The bank rides with the VIP coins when the season has ended.
@@ -827,8 +851,9 @@ engine::Routine PopupClaimBattlePass::IEShowListItem(PopupClaimBattlePass* self)
     }
     const bool vip = pass->battlePassSaveModel.buyVipPass == 1;
     self->ShowSlots(self->vipItemClaim, self->vipBuckets, !vip);
-    co_await engine::EndOfFrame();
     self->LayOut();
+    for (std::size_t i = 0; i < self->vipBuckets.items.size() && i < self->vipItemClaim.size(); ++i) FadeIn(self->vipItemClaim[i].Get());
+    co_await engine::EndOfFrame();
     const bool claimable = !self->freeBuckets.Empty() || (vip && !self->vipBuckets.Empty());
     if (engine::Button* c = self->btnClaim.Get()) c->gameObject()->SetActive(claimable);
     if (engine::Button* c = self->btnClose.Get()) c->gameObject()->SetActive(!claimable);
