@@ -516,6 +516,90 @@ std::shared_ptr<const SkeletonData> StockSkeletons::Chest() {
     return chest;
 }
 
+// ---- aeroplane ----
+
+// Speed lines behind the tail.
+void Trail(Renderer& r, const PartDrawContext& c) {
+    constexpr std::array<std::array<float, 3>, 3> kLines = {{{-6, 0, 70}, {-22, 18, 52}, {-14, -16, 44}}};
+    for (const auto& l : kLines)
+        r.DrawLine({l[0] - l[2], l[1]}, {l[0], l[1]}, 7, Fill::Linear({l[0] - l[2], 0}, {l[0], 0}, W(c, 0.0f), W(c, 0.8f)));
+}
+
+// The propeller's blur over the nose.
+void Spin(Renderer& r, const PartDrawContext& c) { r.FillEllipse({0, 0}, {7, 46}, W(c, 0.55f)); }
+
+std::shared_ptr<const SkeletonData> BuildAeroplane() {
+    auto at = [](Vector2 p, float scale = 1, float alpha = 1) { return PartPose{p, 0, {scale, scale}, alpha}; };
+    SkeletonData::Builder b("aeroplane");
+    const Vector2 far1{60, -50}, far2{-80, 44}, near1{120, 56};
+    b.Part("cloud_far_1", "", at(far1, 0.7f, 0.8f)).Drawable("cloud", {120, 120})
+        .Part("cloud_far_2", "", at(far2, 0.55f, 0.7f)).Drawable("cloud", {120, 120})
+        .Part("plane")
+        .Part("trail", "plane", at({-92, 4}, 1, 0.6f)).Draw(Trail)
+        .Part("body", "plane").Drawable("aeroplane", {220, 220})
+        .Part("spin", "body", at({92, 11})).Draw(Spin)
+        .Part("cloud_near", "", at(near1, 0.8f, 1)).Drawable("cloud", {120, 120});
+
+    // The plane bobs and rocks on the air, its propeller whirring.
+    b.Animation("fly", 1.6f, true)
+        .Timeline("plane", PartProperty::Position)
+        .Key(0, Vector2{0, 0}).Key(0.8f, Vector2{0, -9}, Ease::InOutSine).Key(1.6f, Vector2{0, 0}, Ease::InOutSine)
+        .Timeline("plane", PartProperty::Rotation)
+        .Key(0, -2.0f).Key(0.8f, 3.0f, Ease::InOutSine).Key(1.6f, -2.0f, Ease::InOutSine)
+        .Timeline("spin", PartProperty::Scale)
+        .Key(0, Vector2{1, 1}).Key(0.1f, Vector2{1, 0.25f}).Key(0.2f, Vector2{1, 1}).Key(0.3f, Vector2{1, 0.25f})
+        .Key(0.4f, Vector2{1, 1}).Key(0.5f, Vector2{1, 0.25f}).Key(0.6f, Vector2{1, 1}).Key(0.7f, Vector2{1, 0.25f})
+        .Key(0.8f, Vector2{1, 1}).Key(0.9f, Vector2{1, 0.25f}).Key(1.0f, Vector2{1, 1}).Key(1.1f, Vector2{1, 0.25f})
+        .Key(1.2f, Vector2{1, 1}).Key(1.3f, Vector2{1, 0.25f}).Key(1.4f, Vector2{1, 1}).Key(1.5f, Vector2{1, 0.25f})
+        .Key(1.6f, Vector2{1, 1})
+        .Timeline("trail", PartProperty::Alpha)
+        .Key(0, 0.35f).Key(0.4f, 0.8f, Ease::InOutSine).Key(0.8f, 0.35f, Ease::InOutSine).Key(1.2f, 0.8f, Ease::InOutSine)
+        .Key(1.6f, 0.35f, Ease::InOutSine);
+
+    // Clouds drift past from the nose to the tail, each fading in and out at the ends of its way,
+    // so the loop never shows a jump.
+    struct Drift {
+        const char* part;
+        float y, phase, alpha;
+    };
+    constexpr float kLoop = 4.0f, kFrom = 170, kTo = -170;
+    const Drift drifts[] = {{"cloud_far_1", -50, 0.0f, 0.8f}, {"cloud_far_2", 44, 0.5f, 0.7f}, {"cloud_near", 56, 0.25f, 1.0f}};
+    b.Animation("clouds", kLoop, true);
+    for (const Drift& d : drifts) {
+        // Where the cloud is at the loop's start, and when it wraps round to the nose again.
+        const float wrap = (1.0f - d.phase) * kLoop;
+        const float startX = kFrom + (kTo - kFrom) * d.phase;
+        b.Timeline(d.part, PartProperty::Position).Key(0, Vector2{startX, d.y});
+        if (wrap < kLoop) b.Key(wrap, Vector2{kTo, d.y}).Key(wrap + 0.001f, Vector2{kFrom, d.y});
+        // A cloud that starts at the nose reaches the tail as the loop ends.
+        b.Key(kLoop, Vector2{wrap < kLoop ? startX : kTo, d.y});
+        // Faded near both ends of its way, clear at the wrap.
+        auto alphaAt = [&](float along) {
+            const float edge = 0.12f;
+            return d.alpha * std::clamp(std::min(along, 1.0f - along) / edge, 0.0f, 1.0f);
+        };
+        b.Timeline(d.part, PartProperty::Alpha).Key(0, alphaAt(d.phase));
+        // Keys in time order: the points of the way the cloud reaches within this loop.
+        std::array<std::pair<float, float>, 6> keys{};
+        int n = 0;
+        for (float along : {0.12f, 0.88f, 1.0f}) {
+            float t = (along - d.phase) * kLoop;
+            if (t <= 0) t += kLoop;
+            if (t < kLoop) keys[static_cast<std::size_t>(n++)] = {t, along >= 1.0f ? 0.0f : alphaAt(along)};
+        }
+        if (wrap < kLoop) keys[static_cast<std::size_t>(n++)] = {wrap + 0.001f, 0.0f};
+        std::sort(keys.begin(), keys.begin() + n);
+        for (int i = 0; i < n; ++i) b.Key(keys[static_cast<std::size_t>(i)].first, keys[static_cast<std::size_t>(i)].second);
+        b.Key(kLoop, alphaAt(d.phase));
+    }
+    return b.Build();
+}
+
+std::shared_ptr<const SkeletonData> StockSkeletons::Aeroplane() {
+    static const std::shared_ptr<const SkeletonData> plane = BuildAeroplane();
+    return plane;
+}
+
 std::shared_ptr<const SkeletonData> StockSkeletons::GiftBox() {
     static const std::shared_ptr<const SkeletonData> box = BuildGiftBox();
     return box;

@@ -491,6 +491,44 @@ void StarIcon(Renderer& r, const Rect& rect, Color tint) {
     r.FillEllipse(p.P(0.42f, 0.36f), {p.L(0.05f), p.L(0.03f)}, p.C(WithAlpha(Color::White(), 0.7f)));
 }
 
+// A toy aeroplane seen from the side, nose to the right.
+void Aeroplane(Renderer& r, const Rect& rect, Color tint) {
+    Pen p(r, rect, tint);
+    const Color body = Palette::ScrewRed, wing = Palette::Header, trim = Color::White();
+    Outline fin, tail, far, near, hull;
+    fin.Add(p.P(0.1f, 0.53f)); fin.Add(p.P(0.07f, 0.2f)); fin.Add(p.P(0.19f, 0.2f)); fin.Add(p.P(0.33f, 0.5f));
+    far.Add(p.P(0.44f, 0.5f)); far.Add(p.P(0.4f, 0.26f)); far.Add(p.P(0.5f, 0.26f)); far.Add(p.P(0.62f, 0.5f));
+    near.Add(p.P(0.4f, 0.6f)); near.Add(p.P(0.64f, 0.6f)); near.Add(p.P(0.52f, 0.88f)); near.Add(p.P(0.38f, 0.88f));
+    tail.Add(p.P(0.08f, 0.57f)); tail.Add(p.P(0.26f, 0.56f)); tail.Add(p.P(0.24f, 0.64f)); tail.Add(p.P(0.06f, 0.64f));
+    hull.Ellipse(p.P(0.5f, 0.55f), {p.L(0.38f), p.L(0.13f)}, 0, 360, 40);
+    r.DrawPolygonShadow(hull.Span(), p.Soft());
+    r.FillPolygon(far.Span(), p.C(Darker(wing, 0.25f)));
+    r.FillPolygon(fin.Span(), p.V(0.2f, 0.53f, Lighter(body, 0.15f), Darker(body, 0.1f)));
+    r.FillPolygon(hull.Span(), p.V(0.42f, 0.68f, Lighter(body, 0.22f), Darker(body, 0.18f)));
+    p.Line(0.16f, 0.56f, 0.8f, 0.56f, 0.035f, p.C(WithAlpha(trim, 0.9f)));
+    r.FillPolygon(tail.Span(), p.C(Darker(wing, 0.1f)));
+    for (float u : {0.5f, 0.6f}) p.Circle(u, 0.5f, 0.035f, p.C(Color::Hex(0xBDEFF7)));
+    p.Circle(0.72f, 0.49f, 0.055f, p.V(0.44f, 0.55f, Color::Hex(0xE9FBFF), Color::Hex(0x2CC4D6)));
+    r.FillPolygon(near.Span(), p.V(0.6f, 0.88f, Lighter(wing, 0.2f), Darker(wing, 0.1f)));
+    p.Circle(0.88f, 0.55f, 0.05f, p.C(Color::Hex(0x8E9AAF)));
+    r.FillEllipse(p.P(0.92f, 0.55f), {p.L(0.025f), p.L(0.2f)}, p.C(WithAlpha(Color::Hex(0xE3E9F4), 0.75f)));
+    r.FillEllipse(p.P(0.36f, 0.47f), {p.L(0.12f), p.L(0.025f)}, p.C(WithAlpha(Color::White(), 0.45f)));
+}
+
+// A soft white cloud of three puffs on a flat base.
+void Cloud(Renderer& r, const Rect& rect, Color tint) {
+    Pen p(r, rect, tint);
+    const Color shade = Color::Hex(0xD8DEF0), light = Color::White();
+    p.Box(0.12f, 0.5f, 0.88f, 0.76f, 0.13f, p.C(shade));
+    p.Circle(0.34f, 0.5f, 0.16f, p.C(shade));
+    p.Circle(0.56f, 0.42f, 0.22f, p.C(shade));
+    p.Circle(0.74f, 0.54f, 0.14f, p.C(shade));
+    p.Box(0.12f, 0.48f, 0.88f, 0.72f, 0.12f, p.C(light));
+    p.Circle(0.34f, 0.48f, 0.15f, p.C(light));
+    p.Circle(0.56f, 0.4f, 0.21f, p.C(light));
+    p.Circle(0.74f, 0.52f, 0.13f, p.C(light));
+}
+
 // UI pieces that stretch to their rect instead of keeping a square.
 void Panel(Renderer& r, const Rect& rect, Color tint) {
     Shadow sh;
@@ -571,6 +609,8 @@ const Icons::Entry kIcons[] = {
     {"close", Close},
     {"play", Play},
     {"star", StarIcon},
+    {"aeroplane", Aeroplane},
+    {"cloud", Cloud},
     {"panel", Panel},
     {"button_green", ButtonGreen},
     {"button_blue", ButtonBlue},

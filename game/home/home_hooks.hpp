@@ -68,6 +68,8 @@ struct BattlePassHook {
     // Puts the pass's button on the home page, in the right-hand column under the climb entry
     // (its centre `y` units above the page's bottom edge, like the other side entries).
     virtual void BuildButton(engine::GameObject* /*homePage*/, float /*y*/) {}
+    // Puts a further pass button on the boosters page, under its list.
+    virtual void BuildControlButton(engine::GameObject* /*boostersPage*/) {}
 };
 
 // A home entry that opens its own screen: the daily challenge, the daily bonus, the spin wheel.

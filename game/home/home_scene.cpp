@@ -81,8 +81,10 @@ engine::Button* RoundButton(engine::GameObject* parent, const char* name, const 
 void BuildBoostersPage(engine::GameObject* page) {
     engine::Text* title = UiFactory::CreateTitle(page, "Boosters", 96, {800, 130});
     title->rectTransform()->Place(Anchor::Top, {0, -330}, {800, 130});
-    engine::Image* panel = UiFactory::CreatePanel(page, {900, 960});
-    panel->rectTransform()->Place(Anchor::Top, {0, -480}, {900, 960});
+    // Under the list, room for the pass's button.
+    engine::Image* panel = UiFactory::CreatePanel(page, {900, 880});
+    panel->rectTransform()->Place(Anchor::Top, {0, -480}, {900, 880});
+    HomeHooks::Get().battlePass->BuildControlButton(page);
     const struct {
         const char* sprite;
         const char* name;
@@ -97,9 +99,9 @@ void BuildBoostersPage(engine::GameObject* page) {
     for (const auto& r : rows) {
         engine::Image* row = UiFactory::CreateImage(panel->gameObject(), std::string("Row") + r.name, engine::UiColors::Row,
                                                     {820, 160}, 30);
-        row->rectTransform()->Place(Anchor::Top, {0, y}, {820, 160});
-        engine::Image* icon = UiFactory::CreateSprite(row->gameObject(), r.sprite, {120, 120});
-        icon->rectTransform()->Place(Anchor::Left, {30, 0}, {120, 120});
+        row->rectTransform()->Place(Anchor::Top, {0, y}, {820, 150});
+        engine::Image* icon = UiFactory::CreateSprite(row->gameObject(), r.sprite, {110, 110});
+        icon->rectTransform()->Place(Anchor::Left, {30, 0}, {110, 110});
         engine::Text* name = UiFactory::CreateText(row->gameObject(), r.name, 54, engine::UiColors::Ink, {420, 90});
         name->rectTransform()->Place(Anchor::Left, {180, 0}, {420, 90});
         name->align = engine::TextAlign::Left;
@@ -108,7 +110,7 @@ void BuildBoostersPage(engine::GameObject* page) {
         count->rectTransform()->Place(Anchor::Right, {-30, 0}, {170, 90});
         count->align = engine::TextAlign::Right;
         counts.emplace_back(engine::HandleOf(count), r.amount);
-        y -= 180;
+        y -= 168;
     }
     page->AddComponent<RefreshOnEnable>()->refresh = [counts] {
         for (const auto& [text, field] : counts)

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/analytics_service.hpp"
 #include "engine/platform/store_service.hpp"
 #include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/date_time_utils.hpp"
@@ -19,10 +25,12 @@
 #include "game/core/scene_transition.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/events/battle_pass/battle_pass_claims.hpp"
+#include "game/events/battle_pass/battle_pass_countdown.hpp"
 #include "game/events/battle_pass/battle_pass_end_game_ui.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
 #include "game/events/battle_pass/battle_pass_screen.hpp"
 #include "game/events/battle_pass/home_battle_pass_ui.hpp"
+#include "engine/anim/skeleton_animation.hpp"
 #include "game/home/form_home.hpp"
 #include "game/home/reward_cinematic.hpp"
 #include "game/screw/form_game.hpp"
@@ -289,7 +297,18 @@ TEST(BattlePassSeasonTest, TheSeasonIsCheckedWhenItIsRead) {
         int seconds;
         const char* text;
     } times[] = {{5, "05"}, {125, "00:02:05"}, {7205, "02:00:05"}, {90000, "1d1h"}};
-    for (const auto& t : times) EXPECT_EQ(glasspin::HomeBattlePassUI::ForMatTimeCounterSeason(t.seconds), t.text);
+    for (const auto& t : times) {
+        EXPECT_EQ(glasspin::HomeBattlePassUI::ForMatTimeCounterSeason(t.seconds), t.text);
+        EXPECT_EQ(glasspin::PopupBattlePassController::ForMatTimeCounterSeason(t.seconds), t.text) << "one format everywhere";
+        EXPECT_EQ(glasspin::TutBattlePassControl::ForMatTimeCounterSeason(t.seconds), t.text);
+    }
+    // The break's countdown ticks hourly while more than a day is left, never past the last
+    // day's start, and by the second within the last day.
+    const struct {
+        int remaining;
+        double tick;
+    } ticks[] = {{1, 1}, {86400, 1}, {86401, 1}, {87000, 600}, {90000, 3600}, {90001, 3600}, {400000, 3600}};
+    for (const auto& t : ticks) EXPECT_EQ(glasspin::SeasonCountdownTick(t.remaining), t.tick) << t.remaining;
     const struct {
         float aspect, scale;
     } scales[] = {{0.5f, 1}, {0.55f, 0.9f}, {0.6f, 0.7f}, {0.75f, 0.6f}};
@@ -327,10 +346,11 @@ TEST_F(BattlePassTest, TheVipPurchaseHasThreeOutcomes) {
         const BattlePassSaveModel& now = BattlePassManager::Instance()->battlePassSaveModel;
         EXPECT_EQ(now.buyVipPass, row.bought);
         EXPECT_EQ(StoredPass().buyVipPass, row.bought);
-        EXPECT_EQ(screen->lblNotice->transform().Parent()->gameObject().ActiveSelf(), row.notice);
+        EXPECT_EQ(screen->textAlert->Shown(), row.notice ? 1 : 0) << "the failure is told, for 1.5 s";
         EXPECT_EQ(BattlePassManager::Instance()->CheckCanClaimVipPassID(0), row.bought == 1) << "the VIP column unlocks";
         ASSERT_EQ(engine::StoreService::Instance().Log().size(), 1u);
-        game.RunSeconds(1.0);
+        game.RunSeconds(1.6);
+        EXPECT_EQ(screen->textAlert->Shown(), 0) << "the alert has gone";
         EXPECT_EQ(screen->btnBuyVip->gameObject()->ActiveSelf(), row.bought == 0);
         if (row.bought) Shot(game, "pass_screen_vip" + Suffix());
     }
@@ -468,3 +488,372 @@ TEST_F(BattlePassTest, ClaimAllThenCloseThenPlayLeavesTheScreenBehindCleanly) {
 }
 
 }  // namespace
+
+// ---- the per-tier reports ----
+
+namespace pass_reports {
+
+struct Report {
+    std::string name;
+    int value;
+    std::string cash;
+    std::string type;
+    std::string payment;
+};
+
+// Every "masterpass" event sent so far, with the parameters every report carries checked.
+std::vector<Report> SentReports(const std::string& level, const std::string& season) {
+    std::vector<Report> out;
+    engine::AnalyticsService::Instance().WaitForWorkersForTests();
+    for (const std::string& line : engine::AnalyticsService::Instance().SentLines()) {
+        const nlohmann::json json = nlohmann::json::parse(line);
+        if (json.value("type", "") != "event" || json.value("name", "") != "masterpass") continue;
+        const nlohmann::json& p = json.at("params");
+        EXPECT_EQ(p.value("level", ""), level) << line;
+        EXPECT_EQ(p.value("season", ""), season) << line;
+        EXPECT_EQ(p.value("day", ""), std::to_string(DataManager::Ins()->gameData.daysPlayedAmount)) << line;
+        out.push_back({p.value("name", ""), p.value("value", -1), p.value("cash", ""), p.value("type", ""), p.value("payment_method", "")});
+    }
+    return out;
+}
+
+enum class Claim { Row, ClaimAll, BankRow, Panel };
+
+struct ReportCase {
+    const char* name;
+    Claim claim;
+    std::vector<Report> expected;
+};
+
+BattlePassSaveModel ReportRecord(Claim claim) {
+    BattlePassSaveModel r = PassSeason(kStart);
+    r.buyVipPass = 1;
+    r.passID = 2;
+    switch (claim) {
+        case Claim::Row:
+        case Claim::ClaimAll: break;
+        case Claim::BankRow:
+            r = PassSeason(kStart - engine::TimeSpan::FromDays(31), 30, 5);
+            r.status = 1;
+            r.passID = 3;
+            r.levelPass = 4;
+            r.buyVipPass = 1;
+            r.freeBonusClaimed = {0, 1, 2};
+            r.vipBonusClaimed = {0, 1, 2};
+            break;
+        case Claim::Panel:
+            r = PassSeason(kStart - engine::TimeSpan::FromDays(40), 30, 2);
+            r.passID = 3;
+            r.levelPass = 3;
+            r.buyVipPass = 1;
+            break;
+    }
+    return r;
+}
+
+class PassReportTest : public BattlePassTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(PassReportTest, EachClaimedTierIsReportedWithItsFirstRewardOfItsTrack) {
+    const ReportCase c = GetParam();
+    WritePassRemote(data.path);
+    const BattlePassSaveModel record = ReportRecord(c.claim);
+    StoreRecord(data.path, PassPlayer(20), &record);
+    {
+        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
+        // Tier 1 was finished with coins: its reports say so.
+        opened.store->SetString(BattlePassManager::kPassBuyIdsKey, "1");
+        opened.store->SetInt(BattlePassManager::kShowClaimKey2, 1);
+        opened.store->Save();
+    }
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    ASSERT_TRUE(glasspin::OpenPassScreen());
+    glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return screen->isInit; }, 120 * 3));
+    const std::size_t before = SentReports("21", std::to_string(record.season)).size();
+    switch (c.claim) {
+        case Claim::Row:
+            screen->listBattlePassCell.at(0)->ClaimFreeBonusItem();
+            screen->listBattlePassCell.at(1)->ClaimVipBonusItem();
+            EXPECT_TRUE(BattlePassManager::Instance()->CheckHasClaimFreePassID(0));
+            EXPECT_TRUE(BattlePassManager::Instance()->CheckHasClaimVipPassID(1));
+            break;
+        case Claim::ClaimAll: ASSERT_TRUE(game.TapObject("ButtonClaimAll")); break;
+        case Claim::BankRow: screen->bonusBankCell->ClaimBonusBank(); break;
+        case Claim::Panel: {
+            glasspin::PopupClaimBattlePass* panel = screen->popupClaimEndSeason.Get();
+            ASSERT_TRUE(game.RunUntil([&] { return panel->gameObject()->ActiveSelf() && panel->btnClaim->gameObject()->ActiveSelf(); }, 120 * 3));
+            game.RunFrames(5);
+            // The claim, then the close that takes the bank with it.
+            ASSERT_TRUE(game.TapObject("ButtonClaimPanelClaim"));
+            game.RunSeconds(5.0);
+            panel->CheckEndPass();
+            break;
+        }
+    }
+    game.RunSeconds(4.0);
+    const std::vector<Report> sent = SentReports("21", std::to_string(record.season));
+    ASSERT_EQ(sent.size() - before, c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        SCOPED_TRACE(std::string(c.name) + ", report " + std::to_string(i));
+        const Report& got = sent[before + i];
+        const Report& want = c.expected[i];
+        EXPECT_EQ(got.name, want.name);
+        EXPECT_EQ(got.value, want.value);
+        EXPECT_EQ(got.cash, want.cash);
+        EXPECT_EQ(got.type, want.type);
+        EXPECT_EQ(got.payment, want.payment);
+    }
+}
+
+// The season of the test pass: tier 0 free 50 coins, VIP 100 coins and an extra hole; tier 1
+// free an extra hole, VIP 150 coins; tier 2 free 2 hammers, VIP a double box; bank 100 a level,
+// cap 250.
+INSTANTIATE_TEST_SUITE_P(
+    Claims, PassReportTest,
+    ::testing::Values(
+        ReportCase{"row claims send nothing", Claim::Row, {}},
+        ReportCase{"claim-all",
+                   Claim::ClaimAll,
+                   {{"0", 50, "Gold", "free", "pass_level"},
+                    {"1", 1, "ExtraHole", "free", "gold"},
+                    {"0", 100, "Gold", "master", "pass_level"},
+                    {"1", 150, "Gold", "master", "gold"}}},
+        ReportCase{"bank row", Claim::BankRow, {{"bonusbank", 250, "Gold", "bonusbank", "pass_level"}}},
+        ReportCase{"claim panel with the bank",
+                   Claim::Panel,
+                   {{"0", 50, "Gold", "free", "pass_level"},
+                    {"1", 1, "ExtraHole", "free", "gold"},
+                    {"2", 2, "BreakGlass", "free", "pass_level"},
+                    {"0", 100, "Gold", "master", "pass_level"},
+                    {"1", 150, "Gold", "master", "gold"},
+                    {"2", 1, "DualBox", "master", "pass_level"},
+                    {"bonusbank", 250, "Gold", "bonusbank", "pass_level"}}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        std::erase_if(n, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+        return n;
+    });
+
+}  // namespace pass_reports
+
+// ---- the aeroplane, the tutorials, the further button and the panel's close ----
+
+namespace pass_views {
+
+engine::Vector2 Centre(const engine::RectTransform* r) { return r->ScreenRect().Center(); }
+
+bool Over(const engine::RectTransform* a, const engine::RectTransform* b) {
+    const engine::Vector2 d = Centre(a) - Centre(b);
+    return std::abs(d.x) < 1.5f && std::abs(d.y) < 1.5f;
+}
+
+glasspin::PopupBattlePassController* OpenScreen(GameHarness& game) {
+    if (!glasspin::OpenPassScreen()) return nullptr;
+    glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
+    if (!screen || !game.RunUntil([&] { return screen->isInit; }, 120 * 3)) return nullptr;
+    return screen;
+}
+
+TEST_F(BattlePassTest, TheMarkerRidesTheFillOfTheTierInProgressAndFliesWithTheFullTierAnimation) {
+    WritePassRemote(data.path);
+    BattlePassSaveModel r = PassSeason(kStart);
+    r.numbPoint = 1;  // a third of tier 0
+    StoreRecord(data.path, PassPlayer(20), &r);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    glasspin::PopupBattlePassController* screen = OpenScreen(game);
+    ASSERT_NE(screen, nullptr);
+    glasspin::BattlePassCellUI* row = screen->listBattlePassCell.at(0).Get();
+    engine::RectTransform* marker = screen->airPlane.Get();
+    ASSERT_TRUE(marker && row);
+    const float height = row->GetComponent<engine::RectTransform>()->SizeDelta().y;
+    EXPECT_TRUE(marker->gameObject()->ActiveSelf());
+    EXPECT_EQ(marker->gameObject()->Parent(), row->gameObject()) << "the row in progress holds the marker";
+    EXPECT_NEAR(marker->AnchoredPosition().y, -height / 3, 0.5f);
+    EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get()));
+
+    // The full-tier animation fills the row in 1 s, the marker on the fill's end all the way.
+    row->AnimFullPass();
+    float last = marker->AnchoredPosition().y;
+    for (int frame = 0; frame < 120; frame += 10) {
+        game.RunFrames(10);
+        const float y = marker->AnchoredPosition().y;
+        EXPECT_LE(y, last + 0.01f) << "it only flies down the track, frame " << frame;
+        EXPECT_NEAR(y, -row->Progress() * height, 0.5f) << frame;
+        last = y;
+    }
+    game.RunFrames(10);
+    EXPECT_NEAR(marker->AnchoredPosition().y, -height, 0.5f);
+    EXPECT_FLOAT_EQ(row->Progress(), 1.0f);
+    EXPECT_TRUE(BattlePassManager::Instance()->CheckHasClaimFreePassID(0) == false)
+        << "the animation claims only what the record allows: tier 0 is not completed";
+}
+
+TEST_F(BattlePassTest, OnceEveryTierIsDoneTheLastRowCarriesTheMarkerAtItsEnd) {
+    WritePassRemote(data.path);
+    BattlePassSaveModel r = PassSeason(kStart);
+    r.passID = 3;
+    StoreRecord(data.path, PassPlayer(20), &r);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    glasspin::PopupBattlePassController* screen = OpenScreen(game);
+    ASSERT_NE(screen, nullptr);
+    glasspin::BattlePassCellUI* last = screen->listBattlePassCell.at(2).Get();
+    engine::RectTransform* marker = screen->airPlane.Get();
+    EXPECT_EQ(marker->gameObject()->Parent(), last->gameObject());
+    EXPECT_NEAR(marker->AnchoredPosition().y, -last->GetComponent<engine::RectTransform>()->SizeDelta().y, 0.5f);
+    // The header's aeroplane plays its two animations on their two tracks.
+    engine::SkeletonAnimation* plane = screen->plane.Get();
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->Current(0).AnimationName(), "Plane");
+    EXPECT_EQ(plane->Current(1).AnimationName(), "Cloud");
+    EXPECT_TRUE(plane->Current(0).Loop() && plane->Current(1).Loop());
+}
+
+TEST_F(BattlePassTest, TheFirstOpeningScrollsUpTheListInItsTimeThenPointsAtTheFirstReward) {
+    WritePassRemote(data.path);
+    BattlePassSaveModel r = PassSeason(kStart);
+    r.passID = 1;
+    r.finishedTut = false;
+    StoreRecord(data.path, PassPlayer(20), &r);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    ASSERT_TRUE(glasspin::OpenPassScreen());
+    glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
+    ASSERT_NE(screen, nullptr);
+    engine::ScrollView* list = screen->shopScrollRect.Get();
+    game.RunFrames(10);
+    EXPECT_LT(list->VerticalNormalizedPosition(), 0.05f) << "the list opens at its end";
+    ASSERT_TRUE(game.RunUntil([&] { return screen->isTutorialScrolling; }, 120 * 3));
+    // Three tiers: 0.6 s from the end to the top.
+    const double start = game.World().time();
+    ASSERT_TRUE(game.RunUntil([&] { return !screen->isTutorialScrolling; }, 120 * 2));
+    const double took = game.World().time() - start;
+    EXPECT_NEAR(took, 0.6, 0.05);
+    EXPECT_GT(list->VerticalNormalizedPosition(), 0.99f);
+    ASSERT_TRUE(game.RunUntil([&] { return screen->tutClaimItem->ActiveSelf(); }, 120));
+    EXPECT_TRUE(BattlePassManager::Instance()->battlePassSaveModel.finishedTut);
+    EXPECT_EQ(StoredPass().finishedTut, true);
+    auto* tut = screen->tutClaimItem->GetComponent<glasspin::TutClaimBattlePass>();
+    ASSERT_NE(tut, nullptr);
+    glasspin::BonusItemUI* source = screen->listBattlePassCell.at(0)->freeBonusItem.Get();
+    glasspin::BonusItemUI* copy = tut->itemBonusCopy.Get();
+    EXPECT_TRUE(Over(copy->GetComponent<engine::RectTransform>(), source->GetComponent<engine::RectTransform>()));
+    EXPECT_TRUE(copy->canClaimObj->ActiveSelf()) << "shown claimable";
+    EXPECT_EQ(copy->bonusItems.itemValue1, 50);
+    Shot(game, "pass_claim_tutorial" + Suffix());
+    // A tap on the copy claims tier 0's free reward and ends the tutorial.
+    ASSERT_TRUE(game.TapObject("TutClaimCopy"));
+    game.RunFrames(2);
+    EXPECT_FALSE(screen->tutClaimItem->ActiveSelf());
+    EXPECT_TRUE(BattlePassManager::Instance()->CheckHasClaimFreePassID(0));
+}
+
+TEST_F(BattlePassTest, TheHomeTutorialCopiesTheButtonWhereItStandsAndATapOnItIsATapOnTheButton) {
+    WritePassRemote(data.path);
+    BattlePassSaveModel r = PassSeason(kStart);
+    r.finishedTut = false;
+    StoreRecord(data.path, PassPlayer(20), &r);
+    for (bool tapCopy : {false, true}) {
+        SCOPED_TRACE(tapCopy ? "tap on the copy" : "tap beside it");
+        test_support::TempFolder dir{"glasspin_pass_tut"};
+        WritePassRemote(dir.path);
+        StoreRecord(dir.path, PassPlayer(20), &r);
+        GameHarness game(Options(dir.path));
+        BootHome(game);
+        glasspin::HomeBattlePassUI* button = glasspin::HomeBattlePassUI::Instance();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(game.RunUntil([&] { return button->tutBattlePass->ActiveSelf(); }, 120 * 2));
+        auto* tut = button->tutBattlePass->GetComponent<glasspin::TutBattlePassControl>();
+        ASSERT_NE(tut, nullptr);
+        EXPECT_TRUE(Over(tut->homteTembBattlePass.Get(), tut->btnHomeBattlePass.Get()));
+        EXPECT_EQ(tut->lblTime->text, button->lblTime->text) << "the copy tells the season's time";
+        if (!tapCopy) {
+            Shot(game, "pass_home_tutorial" + Suffix());
+            ASSERT_TRUE(game.TapObject("TutBattlePass"));
+            game.RunFrames(3);
+            EXPECT_FALSE(button->tutBattlePass->ActiveSelf());
+            EXPECT_EQ(glasspin::PopupBattlePassInfo::Instance(), nullptr) << "a tap beside it only puts it away";
+            continue;
+        }
+        ASSERT_TRUE(game.TapObject("HomeTempBattlePass"));
+        game.RunFrames(3);
+        EXPECT_FALSE(button->tutBattlePass->ActiveSelf());
+        EXPECT_NE(glasspin::PopupBattlePassInfo::Instance(), nullptr) << "the rules, as the button's first tap";
+    }
+}
+
+TEST_F(BattlePassTest, TheFurtherButtonShowsByTheHomeButtonsRuleAndOpensThePass) {
+    const struct {
+        int status;
+        int levelIndex;
+        bool shown;
+        bool locked;
+    } rows[] = {{0, 20, false, false}, {1, 10, true, true}, {1, 20, true, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("switch " + std::to_string(row.status) + ", level index " + std::to_string(row.levelIndex));
+        test_support::TempFolder dir{"glasspin_pass_control"};
+        WritePassRemote(dir.path, kTestSeason, 14, row.status);
+        BattlePassSaveModel r = PassSeason(kStart);
+        StoreRecord(dir.path, PassPlayer(row.levelIndex), &r);
+        GameHarness game(Options(dir.path));
+        BootHome(game);
+        auto* control = game.World().FindObjectOfType<glasspin::HomeBattlePassUIControl>(true);
+        ASSERT_NE(control, nullptr);
+        // It decides on its first frames shown: bring its page in.
+        if (glasspin::PanelSwipe* swipe = glasspin::FormHome::Ins()->PanelSwipe())
+            game.RunUntil([&] {
+                if (swipe->currentIndex != 0) swipe->ChangePanel(0);
+                return control->IsDecided();
+            }, 120 * 10);
+        ASSERT_TRUE(control->IsDecided());
+        EXPECT_EQ(control->btnBattlePass->ActiveSelf(), row.shown);
+        if (!row.shown) continue;
+        EXPECT_EQ(control->lockObj->ActiveSelf(), row.locked);
+        control->BattlePassAction();
+        game.RunFrames(3);
+        if (row.locked) {
+            EXPECT_TRUE(control->descriptionHolder->gameObject()->ActiveSelf());
+            EXPECT_EQ(control->descriptionText->text, "Complete 3 more levels to unlock ZERUDO VUDU");
+            EXPECT_EQ(glasspin::PopupBattlePassController::Instance(), nullptr);
+            game.RunSeconds(2.8);
+            EXPECT_FALSE(control->descriptionHolder->gameObject()->ActiveSelf());
+        } else {
+            EXPECT_NE(glasspin::PopupBattlePassController::Instance(), nullptr) << "the tutorial is done: the screen";
+        }
+    }
+}
+
+TEST_F(BattlePassTest, TheClaimPanelFadesAndBouncesOutBeforeItHides) {
+    WritePassRemote(data.path);
+    BattlePassSaveModel r = PassSeason(kStart - engine::TimeSpan::FromDays(40), 30, 2);
+    r.passID = 1;
+    StoreRecord(data.path, PassPlayer(20), &r);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    ASSERT_TRUE(glasspin::OpenPassScreen());
+    glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
+    ASSERT_NE(screen, nullptr);
+    glasspin::PopupClaimBattlePass* panel = screen->popupClaimEndSeason.Get();
+    ASSERT_TRUE(game.RunUntil([&] { return panel->gameObject()->ActiveSelf() && panel->btnClaim->gameObject()->ActiveSelf(); }, 120 * 3));
+    game.RunSeconds(0.5);
+    Shot(game, "pass_claim_panel" + Suffix());
+    engine::Transform& box = panel->panelBox->transform();
+    auto* group = panel->GetComponent<engine::CanvasGroup>();
+    panel->PlayCloseAnimation();
+    game.RunFrames(6);  // 0.05 s: the bounce out
+    EXPECT_NEAR(box.LocalScale().x, 1.05f, 0.02f);
+    float peak = box.LocalScale().x;
+    game.RunFrames(15);
+    EXPECT_LT(box.LocalScale().x, peak);
+    EXPECT_LT(group->alpha, 0.5f);
+    game.RunFrames(9);  // 0.25 s: near the end of the shrink
+    EXPECT_NEAR(box.LocalScale().x, 0.5f, 0.05f);
+    game.RunFrames(12);
+    EXPECT_FALSE(panel->gameObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(box.LocalScale().x, 1.0f) << "ready for its next opening";
+}
+
+}  // namespace pass_views

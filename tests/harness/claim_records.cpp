@@ -131,9 +131,9 @@ const char* const kTestSeason = R"({"id":7,"name":"Test","des":"","duartion":30,
    "listVipItem":[{"itemValue1":1,"itemValue2":0,"bonusItemTypes":3}]}],
  "battlePassBankModel":{"requestVaue":100,"maxValue":250}})";
 
-void WritePassRemote(const std::filesystem::path& dataDir, const std::string& season, int levelRequest) {
+void WritePassRemote(const std::filesystem::path& dataDir, const std::string& season, int levelRequest, int status) {
     std::ofstream out(dataDir / "remote_config.json");
-    out << R"({"battle_pass_config_data":{"battlePassConfig":[{"status":1,"levelRequest":)" << levelRequest
+    out << R"({"battle_pass_config_data":{"battlePassConfig":[{"status":)" << status << R"(,"levelRequest":)" << levelRequest
         << "}]},\"battle_pass_prize_data\":" << season << "}";
 }
 

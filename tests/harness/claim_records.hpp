@@ -52,7 +52,8 @@ GameData DailySevenDaysWon();
 // level, cap 250.
 extern const char* const kTestSeason;
 // The remote values that switch the pass on with `season`, in the folder's remote_config.json.
-void WritePassRemote(const std::filesystem::path& dataDir, const std::string& season = kTestSeason, int levelRequest = 1);
+void WritePassRemote(const std::filesystem::path& dataDir, const std::string& season = kTestSeason, int levelRequest = 1,
+                     int status = 1);
 // A pass record in a season that began on `start`'s day and runs `days` more days.
 BattlePassSaveModel PassSeason(engine::DateTime start, double days = 30, double pause = 2);
 // A player for the pass's tests, at home with a collection week already running.

@@ -16,8 +16,10 @@
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/core/base_popup.hpp"
 #include "game/core/popup_base.hpp"
 #include "game/debug/cheat_console.hpp"
+#include "game/core/ui_manager.hpp"
 #include "game/home/reward_show_base.hpp"
 #include "game/screw/back_ground.hpp"
 #include "game/screw/board_art.hpp"
@@ -102,9 +104,10 @@ void Walk(Tree& tree, GameObject* go, int parent, float alpha, int group, const 
     if (const auto* popup = go->GetComponent<PopupBase>()) {
         tree.popups.push_back(popup);
         group = ++tree.layers;
-    } else if (go->GetComponent<RewardShowBase>() || go->GetComponent<CheatPanel>()) {
-        // A reward show and the testers' cheat panel dim the screen behind them like a popup:
-        // what they cover they cover on purpose.
+    } else if (go->GetComponent<RewardShowBase>() || go->GetComponent<CheatPanel>() ||
+               go->GetComponent<VornPlugins::BasePopup>()) {
+        // A reward show, the testers' cheat panel and a popup of the animated host dim the screen
+        // behind them like a popup: what they cover they cover on purpose.
         group = ++tree.layers;
     }
     Node n;
@@ -113,6 +116,12 @@ void Walk(Tree& tree, GameObject* go, int parent, float alpha, int group, const 
     n.graphic = go->GetComponent<Graphic>();
     if (n.graphic && !n.graphic->Enabled()) n.graphic = nullptr;
     const Rect full = rects ? rect->ScreenRect() : Rect{0, 0, 1, 1};
+    // A dimming backdrop (a see-through picture over the whole screen: a tutorial's, a panel's
+    // over its screen) covers what lies under it on purpose.
+    const Vector2 size = engine::Ui::ScreenSize();
+    if (rects && n.graphic && n.graphic->color.a > 0.3f && n.graphic->color.a < 0.95f &&
+        Inside(Rect{0, 0, size.x, size.y}, full) && !go->GetComponent<PopupBase>())
+        group = ++tree.layers;
     n.shrunk = full.Empty() && rect->Size().x > 0 && rect->Size().y > 0;
     n.screen = Rect::Intersect(full, clip);
     if (n.screen.Empty()) n.screen = {full.x, full.y, 0, 0};
@@ -137,7 +146,10 @@ Tree Collect(bool rects = true) {
         if (!canvas->IsActiveAndEnabled()) continue;
         tree.unitsToPx = canvas->ScaleFactor();
         const Vector2 screen = engine::Ui::ScreenSize();
-        Walk(tree, canvas->gameObject(), -1, 1.0f, 0, Rect{-1e6f, -1e6f, 2e6f + screen.x, 2e6f + screen.y}, rects, depth);
+        // A canvas drawn over the scene's popups (the pass's end-of-level widget over the win
+        // popup) stands over what is under it on purpose, like a popup.
+        const int group = canvas->sortingOrder > glasspin::UIManager::kSortingOrder ? ++tree.layers : 0;
+        Walk(tree, canvas->gameObject(), -1, 1.0f, group, Rect{-1e6f, -1e6f, 2e6f + screen.x, 2e6f + screen.y}, rects, depth);
     }
     return tree;
 }
@@ -245,6 +257,8 @@ void CheckWidgets(const Tree& tree, std::vector<Fault>& out) {
         const Node& w = tree.nodes[static_cast<std::size_t>(widgets[a])];
         for (std::size_t b = a + 1; b < widgets.size(); ++b) {
             const Node& v = tree.nodes[static_cast<std::size_t>(widgets[b])];
+            // A tap catcher over the whole canvas is the backdrop of the widgets on it.
+            if (Inside(canvas, w.screen) || Inside(canvas, v.screen)) continue;
             if (Overlap(w.screen.Expanded(kWidgetGap * 0.5f * tree.unitsToPx),
                         v.screen.Expanded(kWidgetGap * 0.5f * tree.unitsToPx)) > 0)
                 out.push_back({"widgets do not overlap", NameOf(w.object) + " " + Show(w.screen) + " and " +

@@ -31,6 +31,15 @@
 #include "game/core/ui_manager.hpp"
 #include "game/debug/cheat_button.hpp"
 #include "game/debug/cheat_console.hpp"
+#include "game/core/popup_controller.hpp"
+#include "engine/storage/player_prefs.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "game/core/date_time_utils.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/events/battle_pass/battle_pass_end_game_ui.hpp"
+#include "game/events/battle_pass/battle_pass_manager.hpp"
+#include "game/events/battle_pass/battle_pass_screen.hpp"
+#include "game/events/battle_pass/home_battle_pass_ui.hpp"
 #include "game/home/form_home.hpp"
 #include "game/home/gift_box_reward_cinematic.hpp"
 #include "game/screw/button_booster_base.hpp"
@@ -245,6 +254,8 @@ bool HomeWithEveryEntry(GameHarness& game) {
         record.SCResetTime(engine::DateTime{2030, 1, 7});
         record.WSLResetTime(engine::DateTime{2030, 1, 7});
         if (!glasspin::SceneLoader::Ins()) return false;
+        // The pass's first-visit tutorial already seen too.
+        if (glasspin::BattlePassManager* pass = glasspin::BattlePassManager::Instance()) pass->battlePassSaveModel.finishedTut = true;
         if (!LoadHome(game)) return false;
         if (!game.RunUntil([] { return !glasspin::UIManager::Ins()->IsBlocking(); }, 10 * kSecond)) return false;
     }
@@ -254,6 +265,124 @@ bool HomeWithEveryEntry(GameHarness& game) {
         game.RunFrames(kSecond / 2);
     }
     return true;
+}
+
+// ---- the battle pass ----
+
+glasspin::BattlePassManager* Pass() { return glasspin::BattlePassManager::Instance(); }
+
+// A pass record in a running season that began today, with the first `completed` tiers done and
+// the tutorial done or not.
+void PassRecord(int completed, bool tutorialDone, int endedDaysAgo = -1) {
+    glasspin::BattlePassManager* pass = Pass();
+    glasspin::BattlePassSaveModel& r = pass->battlePassSaveModel;
+    const engine::DateTime today = glasspin::GameManager::Ins()->Now().Date();
+    const engine::DateTime start = endedDaysAgo < 0 ? today : today - engine::TimeSpan::FromDays(30 + endedDaysAgo);
+    r.startBattlePassDay = glasspin::DateTimeUtils::DateTimeToString(start);
+    r.endBattlePassDay = glasspin::DateTimeUtils::DateTimeToString(start + engine::TimeSpan::FromDays(30));
+    r.nextBattlePassDay = glasspin::DateTimeUtils::DateTimeToString(start + engine::TimeSpan::FromDays(endedDaysAgo < 0 ? 32 : 30 + endedDaysAgo));
+    r.status = endedDaysAgo < 0 ? 0 : 2;
+    r.passID = completed;
+    r.numbPoint = 1;
+    r.freeBonusClaimed.clear();
+    r.vipBonusClaimed.clear();
+    r.finishedTut = tutorialDone;
+    engine::PlayerPrefs::SetInt(glasspin::BattlePassManager::kShowClaimKey, 0);
+    engine::PlayerPrefs::SetInt(glasspin::BattlePassManager::kShowClaimKey2, 0);
+}
+
+// Closes the pass's screens an earlier screen left open.
+void ClosePassScreens(GameHarness& game) {
+    bool closed = false;
+    for (auto* c : game.World().FindObjectsOfType<BaseGame::PopupController>()) {
+        engine::GameObject* go = c->gameObject();
+        if (!go->ActiveInHierarchy()) continue;
+        if (go->GetComponent<glasspin::PopupBattlePassController>() || go->GetComponent<glasspin::PopupBattlePassInfo>() ||
+            go->name == "PopupBonusItemInfo") {
+            c->ClosePopup();
+            closed = true;
+        }
+    }
+    if (closed) game.RunFrames(kSecond);
+}
+
+// The home with every entry and the pass unlocked, its record as `PassRecord` makes it; always
+// reloaded, so the pass button starts again from the record.
+bool PassHome(GameHarness& game, int completed, bool tutorialDone) {
+    ClosePassScreens(game);
+    if (!HomeWithEveryEntry(game)) return false;
+    if (!game.RunUntil([] { return Pass() && Pass()->isGetRemoteConfig; }, 10 * kSecond)) return false;
+    PassRecord(completed, tutorialDone);
+    if (!LoadHome(game)) return false;
+    return game.RunUntil([] { return !glasspin::UIManager::Ins()->IsBlocking(); }, 10 * kSecond);
+}
+
+bool PassTutorial(GameHarness& game) {
+    if (!PassHome(game, 0, false)) return false;
+    return game.RunUntil([] {
+        auto* b = glasspin::HomeBattlePassUI::Instance();
+        return b && b->tutBattlePass && b->tutBattlePass->ActiveSelf();
+    }, 5 * kSecond);
+}
+
+bool PassScreenOpen(GameHarness& game, int completed, bool tutorialDone = true) {
+    if (!PassHome(game, completed, tutorialDone) || !glasspin::OpenPassScreen()) return false;
+    return game.RunUntil([] {
+        auto* s = glasspin::PopupBattlePassController::Instance();
+        return s && s->isInit;
+    }, 5 * kSecond);
+}
+
+bool PassClaimTutorial(GameHarness& game) {
+    if (!PassScreenOpen(game, 1, false)) return false;
+    return game.RunUntil([] {
+        auto* s = glasspin::PopupBattlePassController::Instance();
+        return s && s->tutClaimItem && s->tutClaimItem->ActiveSelf();
+    }, 8 * kSecond);
+}
+
+// The claim panel after a season whose next season is due, with rewards left.
+bool PassClaimPanel(GameHarness& game) {
+    if (!PassHome(game, 3, true)) return false;
+    PassRecord(3, true, 1);
+    if (!glasspin::OpenPassScreen()) return false;
+    return game.RunUntil([] {
+        auto* s = glasspin::PopupBattlePassController::Instance();
+        auto* p = s ? s->popupClaimEndSeason.Get() : nullptr;
+        return p && p->gameObject()->ActiveSelf() && p->btnClaim && p->btnClaim->gameObject()->ActiveSelf();
+    }, 5 * kSecond);
+}
+
+bool PassItemInfo(GameHarness& game) {
+    if (!PassScreenOpen(game, 1)) return false;
+    auto* s = glasspin::PopupBattlePassController::Instance();
+    glasspin::BattlePassCellUI* row = s->listBattlePassCell.size() > 2 ? s->listBattlePassCell[2].Get() : nullptr;
+    if (!row || !row->vipBonusItem) return false;
+    row->vipBonusItem->SelectItemInfo();
+    return true;
+}
+
+// The win popup of a level with the pass on, its point flying into the end-of-level widget.
+bool PassWidget(GameHarness& game) {
+    if (!Game(game, 12)) return false;
+    if (!Pass() || !Pass()->BattlePassConfigEnable()) return false;
+    Pass()->battlePassSaveModel.waitingPoint = 2;
+    glasspin::GameScreen::Current().Open_PopupWin(42);
+    return glasspin::BattlePassEndGameUI::Instance() != nullptr;
+}
+
+// The boosters page with the pass's further button, the pass unlocked.
+bool PassBoostersPage(GameHarness& game) {
+    if (!PassHome(game, 0, true)) return false;
+    // The home's start sequence may bring its own page back: swipe until the page stays.
+    return game.RunUntil([&] {
+        glasspin::PanelSwipe* swipe = glasspin::FormHome::Ins()->PanelSwipe();
+        if (!swipe) return false;
+        if (swipe->currentIndex != 0) swipe->ChangePanel(0);
+        auto* c = game.World().FindObjectOfType<glasspin::HomeBattlePassUIControl>();
+        return swipe->currentIndex == 0 && !swipe->IsSettling() && c && c->IsDecided() &&
+               !glasspin::UIManager::Ins()->IsBlocking();
+    }, 6 * kSecond);
 }
 
 bool HomePopup(GameHarness& game, glasspin::PopupId popup) {
@@ -366,6 +495,14 @@ const std::vector<Screen> kScreens = {
     {"cheat panel, level 11", [](GameHarness& g) { return Cheats(g, false) && Game(g, 10) && Cheats(g, true); }},
     {"booster cheats, level 11", [](GameHarness& g) { return Cheats(g, false) && Game(g, 10); }},
     {"level chest", [](GameHarness& g) { return LevelChest(g); }},
+    {"pass, home tutorial", [](GameHarness& g) { return PassTutorial(g); }},
+    {"pass, rules popup", [](GameHarness& g) { return PassHome(g, 0, false) && glasspin::OpenBattlePassInfo(); }, 4.5},
+    {"pass screen", [](GameHarness& g) { return PassScreenOpen(g, 3); }},
+    {"pass screen, claim tutorial", [](GameHarness& g) { return PassClaimTutorial(g); }},
+    {"pass screen, reward info", [](GameHarness& g) { return PassItemInfo(g); }},
+    {"pass, claim panel", [](GameHarness& g) { return PassClaimPanel(g); }},
+    {"pass, home boosters page", [](GameHarness& g) { return PassBoostersPage(g); }},
+    {"pass, end-of-level widget", [](GameHarness& g) { return PassWidget(g); }, 1.6},
 };
 
 // One thumbnail per screen, labelled, in a grid.

@@ -146,8 +146,8 @@ BattlePassEndGameUI* BattlePassEndGameUI::Show() {
     pile->rectTransform()->Place(Anchor::Right, {-15, 0}, {150, 130});
     pile->raycastTarget = false;
     pile->gameObject()->AddComponent<engine::CanvasGroup>();
-    engine::Image* pileIcon = UiFactory::CreateSprite(pile->gameObject(), "star", {70, 70});
-    pileIcon->rectTransform()->Place(Anchor::Center, {0, 18}, {70, 70});
+    engine::Image* pileIcon = UiFactory::CreateSprite(pile->gameObject(), "star", {62, 62});
+    pileIcon->rectTransform()->Place(Anchor::Center, {0, 24}, {62, 62});
     pileIcon->raycastTarget = false;
     engine::Text* count = UiFactory::CreateTitle(pile->gameObject(), "0", 42, {140, 50});
     count->rectTransform()->Place(Anchor::Center, {0, -38}, {140, 50});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/skeleton_animation.hpp"
 #include "engine/audio/haptics.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -13,6 +14,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_element.hpp"
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -28,7 +30,10 @@
 #include "game/core/services/ads_manager.hpp"
 #include "game/core/ui_manager.hpp"
 #include "game/core/vibration_manager.hpp"
+#include "game/events/battle_pass/battle_pass_countdown.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
+#include "game/events/battle_pass/battle_pass_overlay.hpp"
+#include "game/events/battle_pass/battle_pass_plane.hpp"
 #include "game/events/battle_pass/home_battle_pass_ui.hpp"
 
 namespace glasspin {
@@ -119,7 +124,17 @@ BonusItemUI* MakeSlot(engine::GameObject* parent, const std::string& name, Vecto
     return slot;
 }
 
-BattlePassCellUI* MakeRow(engine::GameObject* content, int index) {
+// The aeroplane marker the rows share; it flies down the track with the points.
+engine::RectTransform* MakeAirPlane(engine::GameObject* content) {
+    engine::Image* plane = UiFactory::CreateSprite(content, "aeroplane", {96, 96});
+    plane->raycastTarget = false;
+    plane->gameObject()->name = "AirPlane";
+    plane->gameObject()->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+    plane->gameObject()->SetActive(false);
+    return plane->rectTransform();
+}
+
+BattlePassCellUI* MakeRow(engine::GameObject* content, int index, engine::RectTransform* marker) {
     engine::RectTransform* row = UiFactory::CreateRect(content, "PassRow" + std::to_string(index), {kListWidth, kRowHeight});
     auto* cell = row->gameObject()->AddComponent<BattlePassCellUI>();
     row->gameObject()->AddComponent<engine::CanvasGroup>();
@@ -131,34 +146,35 @@ BattlePassCellUI* MakeRow(engine::GameObject* content, int index) {
     fill->rectTransform()->Stretch();
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Vertical;
+    fill->fillOrigin = engine::FillOrigin::Top;
     fill->fillAmount = 0;
     fill->raycastTarget = false;
     cell->imgProgress = engine::HandleOf(fill);
+    cell->progressFill = engine::HandleOf(fill->gameObject());
+    // The milestone beside the track, where the marker flies.
+    engine::RectTransform* milestone = UiFactory::CreateRect(row->gameObject(), "MileStoneProgress", {2, 2});
+    milestone->Place(Anchor::Top, {-80, 0}, {2, 2});
+    cell->mileStoneProgress = engine::HandleOf(milestone);
+    cell->airPlane = engine::HandleOf(marker);
     engine::Image* line = UiFactory::CreateImage(row->gameObject(), "LineActive", Color{1, 1, 1, 0.10f}, {kListWidth, kRowHeight - 12}, 30);
     line->rectTransform()->Place(Anchor::Center, {0, 0}, {kListWidth, kRowHeight - 12});
     line->raycastTarget = false;
     cell->lineActive = engine::HandleOf(line->gameObject());
-    engine::Image* dot = UiFactory::CreateImage(row->gameObject(), "Dot", Palette::Header, {110, 110});
+    engine::Image* dot = UiFactory::CreateImage(row->gameObject(), "Dot", Palette::Header, {96, 96});
     dot->shape = engine::ImageShape::Ellipse;
     dot->outlineWidth = 6;
     dot->outlineColor = Color::White();
     dot->raycastTarget = false;
-    dot->rectTransform()->Place(Anchor::Center, {0, 0}, {110, 110});
+    dot->rectTransform()->Place(Anchor::Center, {0, 0}, {96, 96});
     cell->imgDot = engine::HandleOf(dot);
-    engine::Text* level = UiFactory::CreateTitle(dot->gameObject(), "", 50, {110, 80});
+    engine::Text* level = UiFactory::CreateTitle(dot->gameObject(), "", 46, {96, 70});
     level->raycastTarget = false;
     cell->lblLevel = engine::HandleOf(level);
-    engine::Image* plane = UiFactory::CreateSprite(row->gameObject(), "play", {70, 70});
-    plane->rectTransform()->Place(Anchor::Center, {-85, 0}, {70, 70});
-    plane->raycastTarget = false;
-    plane->gameObject()->name = "AirPlane";
-    plane->gameObject()->SetActive(false);
-    cell->airPlane = engine::HandleOf(plane->gameObject());
 
     BonusItemUI* free = MakeSlot(row->gameObject(), "FreeSlot" + std::to_string(index), {300, 200}, 1);
     free->GetComponent<engine::RectTransform>()->Place(Anchor::Left, {30, 0}, {300, 200});
-    BonusItemUI* vip = MakeSlot(row->gameObject(), "VipSlot" + std::to_string(index), {400, 200}, 3);
-    vip->GetComponent<engine::RectTransform>()->Place(Anchor::Right, {-30, 0}, {400, 200});
+    BonusItemUI* vip = MakeSlot(row->gameObject(), "VipSlot" + std::to_string(index), {370, 200}, 3);
+    vip->GetComponent<engine::RectTransform>()->Place(Anchor::Right, {-30, 0}, {370, 200});
     cell->freeBonusItem = engine::HandleOf(free);
     cell->vipBonusItem = engine::HandleOf(vip);
     Bind(free->GetComponent<engine::Button>(), cell, [](BattlePassCellUI* c) {
@@ -227,21 +243,25 @@ PopupClaimBattlePass* MakeClaimPanel(engine::GameObject* root) {
     auto* group = dim->gameObject()->AddComponent<engine::CanvasGroup>();
     group->alpha = 0;
     auto* panel = dim->gameObject()->AddComponent<PopupClaimBattlePass>();
-    engine::Image* box = UiFactory::CreatePanel(dim->gameObject(), {940, 1080});
+    // Two lines of three buckets a track, the claim under them.
+    engine::Image* box = UiFactory::CreatePanel(dim->gameObject(), {940, 1200});
+    panel->panelBox = engine::HandleOf(box->rectTransform());
     UiFactory::CreateHeader(box->gameObject(), "Season rewards");
     const struct {
         const char* caption;
         float y;
         bool vip;
-    } sections[] = {{"Free", -190, false}, {"VIP", -560, true}};
+    } sections[] = {{"Free", -160, false}, {"VIP", -570, true}};
     for (const auto& s : sections) {
         engine::Text* caption = UiFactory::CreateText(box->gameObject(), s.caption, 48, s.vip ? Palette::Header : engine::UiColors::Ink, {800, 60});
         caption->rectTransform()->Place(Anchor::Top, {0, s.y}, {800, 60});
+        (s.vip ? panel->vipCaption : panel->freeCaption) = engine::HandleOf(caption);
         for (int i = 0; i < 6; ++i) {
             const int col = i % 3;
             const int line = i / 3;
             BonusItemUI* slot = MakeSlot(box->gameObject(), std::string(s.vip ? "ClaimVip" : "ClaimFree") + std::to_string(i), {240, 150}, 1);
             slot->GetComponent<engine::RectTransform>()->Place(Anchor::Top, {-270.0f + 270.0f * static_cast<float>(col), s.y - 80 - 165.0f * static_cast<float>(line)}, {240, 150});
+            slot->gameObject()->AddComponent<engine::CanvasGroup>();
             slot->gameObject()->SetActive(false);
             (s.vip ? panel->vipItemClaim : panel->freeItemClaim).push_back(engine::HandleOf(slot));
         }
@@ -273,6 +293,40 @@ engine::Text* Badge(engine::GameObject* parent, const std::string& name, Vector2
     return n;
 }
 
+// The claim tutorial: the screen dimmed, the first row's free slot copied over it where it
+// stands, a pointer and a line of help.
+engine::GameObject* MakeClaimTutorial(engine::GameObject* root, PopupBattlePassController* screen, float footer) {
+    // It takes no taps: the copy lies on the real slot, which a tap there reaches, and the first
+    // tap anywhere puts the tutorial away.
+    engine::Image* dim = UiFactory::CreateImage(root, "TutClaimItem", Color{0.05f, 0.04f, 0.15f, 0.72f}, {1080, 1920});
+    dim->rectTransform()->Stretch();
+    dim->raycastTarget = false;
+    auto* tut = dim->gameObject()->AddComponent<TutClaimBattlePass>();
+    engine::RectTransform* body = UiFactory::CreateRect(dim->gameObject(), "TutBody", {1080, 1920});
+    body->SetAnchors({0.5f, 0}, {0.5f, 1});
+    body->SetSizeDelta({1080, 0});
+    BonusItemUI* copy = MakeSlot(dim->gameObject(), "TutClaimCopy", {300, 200}, 1);
+    copy->GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Object::Destroy(copy->GetComponent<engine::Button>());
+    engine::Image* pointer = UiFactory::CreateSprite(copy->gameObject(), "play", {90, 90});
+    pointer->rectTransform()->Place(Anchor::Right, {100, 0}, {90, 90});
+    pointer->transform().SetLocalEulerAngles({0, 0, 180});
+    pointer->raycastTarget = false;
+    pointer->gameObject()->name = "TutClaimPointer";
+    engine::Tween::MoveBy(pointer->transform(), {18, 0, 0}, 0.45f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+    engine::Image* hint = UiFactory::CreatePanel(body->gameObject(), {860, 190});
+    hint->rectTransform()->Place(Anchor::Bottom, {0, footer + 30}, {860, 190});
+    hint->raycastTarget = false;
+    engine::Text* text = UiFactory::CreateText(hint->gameObject(), "Every tier you reach has a reward: tap it to claim!", 44,
+                                               engine::UiColors::Ink, {780, 150});
+    text->wrap = true;
+    text->raycastTarget = false;
+    tut->itemBonusCopy = engine::HandleOf(copy);
+    (void)screen;
+    dim->gameObject()->SetActive(false);
+    return dim->gameObject();
+}
+
 VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     engine::Image* root = UiFactory::CreateImage(parent, tablet ? "PopupSystemBattlePassTablet" : "PopupSystemBattlePass",
                                                  Palette::BackgroundTop, {1080, 1920});
@@ -289,8 +343,11 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     body->SetSizeDelta({1080, 0});
     engine::GameObject* b = body->gameObject();
 
-    engine::Text* title = UiFactory::CreateTitle(b, "Battle Pass", 86, {700, 110});
-    title->rectTransform()->Place(Anchor::Top, {0, -50}, {700, 110});
+    engine::Text* title = UiFactory::CreateTitle(b, "Battle Pass", 80, {480, 110});
+    title->rectTransform()->Place(Anchor::Top, {110, -50}, {480, 110});
+    engine::SkeletonAnimation* plane = MakePassPlane(b, "PassPlane", {170, 130}, 0.42f);
+    plane->GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {205, -42}, {170, 130});
+    screen->plane = engine::HandleOf(plane);
     engine::Button* close = UiFactory::CreateIconButton(b, "close", {120, 120});
     close->rectTransform()->Place(Anchor::TopRight, {-30, -45}, {120, 120});
     close->gameObject()->name = "ButtonPassClose";
@@ -372,7 +429,7 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     view->SetAnchors({0.5f, 0}, {0.5f, 1});
     view->SetPivot({0.5f, 0.5f});
     view->SetSizeDelta({kListWidth, 0});
-    view->Stretch({40, footer}, {-40, -560});
+    view->Stretch({40, footer + 24}, {-40, -590});
     scroll->gameObject()->name = "PassList";
     screen->shopScrollRect = engine::HandleOf(scroll);
     screen->contentPanel = engine::HandleOf(scroll->Content());
@@ -381,10 +438,11 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
         engine::GameObject* c = content.Get();
         PopupBattlePassController* s = screen.Get();
         if (!c || !s) return nullptr;
-        return MakeRow(c, static_cast<int>(s->listBattlePassCell.size()));
+        return MakeRow(c, static_cast<int>(s->listBattlePassCell.size()), s->airPlane.Get());
     };
     screen->makeRow = makeRow;
-    screen->listBattlePassCell.push_back(engine::HandleOf(MakeRow(content, 0)));
+    screen->airPlane = engine::HandleOf(MakeAirPlane(content));
+    screen->listBattlePassCell.push_back(engine::HandleOf(MakeRow(content, 0, screen->airPlane.Get())));
     screen->bonusBankCell = engine::HandleOf(MakeBankRow(content));
 
     // The footer: claim-all with its two counters.
@@ -401,25 +459,23 @@ VornPlugins::BasePopup* BuildScreen(engine::GameObject* parent, bool tablet) {
     screen->notifiClaimVip = engine::HandleOf(&screen->lblNumbVip->transform().Parent()->gameObject());
     screen->lblNumbVip->transform().Parent()->gameObject().GetComponent<engine::Image>()->color = kVipGold;
 
-    // The claim tutorial: a hint over the first row, shown once after the first opening.
-    engine::Image* tut = UiFactory::CreateImage(b, "TutClaimItem", Color{0.08f, 0.06f, 0.2f, 0.85f}, {760, 110}, 30);
-    tut->rectTransform()->Place(Anchor::Bottom, {0, footer + 20}, {760, 110});
-    tut->raycastTarget = false;
-    engine::Text* tutText = UiFactory::CreateTitle(tut->gameObject(), "Tap a reward when it shows Claim", 40, {720, 90});
-    tutText->raycastTarget = false;
-    tutText->autoFit = true;
-    screen->tutClaimItem = engine::HandleOf(tut->gameObject());
-    tut->gameObject()->SetActive(false);
+    // Short notices, over the list.
+    engine::RectTransform* alerts = UiFactory::CreateRect(b, "TextAlertContainer", {920, 190});
+    alerts->Place(Anchor::Center, {0, 0}, {920, 190});
+    auto* textAlert = go->AddComponent<TextAlert>();
+    textAlert->txtMessAlert = [](engine::GameObject* container) {
+        engine::Image* alert = UiFactory::CreateImage(container, "TextAlertShown", Color{0.08f, 0.06f, 0.2f, 0.92f}, {920, 190}, 40);
+        alert->rectTransform()->Stretch();
+        alert->raycastTarget = false;
+        engine::Text* text = UiFactory::CreateTitle(alert->gameObject(), PopupBattlePassController::kPurchaseFailedText, 44, {860, 160});
+        text->wrap = true;
+        text->raycastTarget = false;
+        return alert->gameObject();
+    };
+    textAlert->transContainer = engine::HandleOf(alerts->gameObject());
+    screen->textAlert = engine::HandleOf(textAlert);
 
-    engine::Image* noticeBack = UiFactory::CreateImage(b, "PassNotice", Color{0.08f, 0.06f, 0.2f, 0.92f}, {920, 190}, 40);
-    noticeBack->rectTransform()->Place(Anchor::Center, {0, 0}, {920, 190});
-    noticeBack->raycastTarget = false;
-    engine::Text* notice = UiFactory::CreateTitle(noticeBack->gameObject(), "", 44, {860, 160});
-    notice->wrap = true;
-    notice->raycastTarget = false;
-    screen->lblNotice = engine::HandleOf(notice);
-    noticeBack->gameObject()->SetActive(false);
-
+    screen->tutClaimItem = engine::HandleOf(MakeClaimTutorial(go, screen, footer));
     screen->popupClaimEndSeason = engine::HandleOf(MakeClaimPanel(b));
     go->SetActive(false);
     return popup;
@@ -504,14 +560,16 @@ void BonusItemUI::SetListBonusItem(const std::vector<BonusItems>& list, bool can
         if (amount) amount->gameObject()->SetActive(on);
         if (!on) continue;
         const float x = -width / 2 + cell * (static_cast<float>(i) + 0.5f);
-        const float size = std::min(cell - 30, 130.0f);
+        const float size = std::min({cell - 30, 130.0f, (rect ? rect->SizeDelta().y : 200.0f) - 70});
+        // The amount along the bottom, the icon centred in the room above it.
+        const float height = rect ? rect->SizeDelta().y : 200.0f;
         if (icon) {
             icon->sprite = RewardSprite(list[i].bonusItemTypes);
-            icon->rectTransform()->Place(Anchor::Center, {x, 18}, {size, size});
+            icon->rectTransform()->Place(Anchor::Center, {x, 28}, {size, size});
         }
         if (amount) {
             amount->text = RewardAmountText(list[i]);
-            amount->rectTransform()->Place(Anchor::Center, {x, -70}, {cell - 8, 50});
+            amount->rectTransform()->Place(Anchor::Center, {x, -height / 2 + 32}, {cell - 8, 50});
         }
     }
     SetLook(canClaim, hasClaim, isLock);
@@ -581,17 +639,51 @@ void BattlePassCellUI::ReloadUI() {
     } else if (engine::Image* d = imgDot.Get()) {
         d->color = Color::Hex(0x8C86B0);
     }
-    if (engine::Image* p = imgProgress.Get()) p->fillAmount = progress;
-    SetActive(airPlane, plane);
+    SetProgress(progress);
+    if (plane) PlaceAirPlane();
+}
+
+float BattlePassCellUI::Progress() const {
+    const engine::Image* bar = imgProgress.Get();
+    return bar ? bar->fillAmount : 0.0f;
+}
+
+void BattlePassCellUI::SetProgress(float value) {
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (engine::Image* bar = imgProgress.Get()) bar->fillAmount = value;
+    SetActive(progressFill, value > 0);
+    engine::RectTransform* milestone = mileStoneProgress.Get();
+    const auto* rect = GetComponent<engine::RectTransform>();
+    if (!milestone || !rect) return;
+    milestone->SetAnchoredPosition({milestone->AnchoredPosition().x, -value * rect->SizeDelta().y});
+    // The marker rides the milestone while this row holds it.
+    if (engine::RectTransform* marker = airPlane.Get(); marker && &marker->transform().Parent()->gameObject() == gameObject())
+        marker->SetAnchoredPosition(milestone->AnchoredPosition());
+}
+
+void BattlePassCellUI::PlaceAirPlane() {
+    engine::RectTransform* marker = airPlane.Get();
+    engine::RectTransform* milestone = mileStoneProgress.Get();
+    if (!marker || !milestone) return;
+    marker->gameObject()->SetParent(gameObject(), false);
+    marker->transform().SetAsLastSibling();
+    marker->SetAnchors(milestone->AnchorMin(), milestone->AnchorMax());
+    marker->SetPivot({0.5f, 0.5f});
+    marker->SetAnchoredPosition(milestone->AnchoredPosition());
+    marker->gameObject()->SetActive(true);
 }
 
 void BattlePassCellUI::AnimFullPass() {
-    engine::Image* bar = imgProgress.Get();
-    const float from = bar ? bar->fillAmount : 0;
+    SetActive(progressFill, true);
     const auto self = engine::HandleOf(this);
-    engine::Tween::To([bar = engine::HandleOf(bar), v = from]() mutable { return bar ? bar->fillAmount : v; },
-                      [bar = engine::HandleOf(bar)](float x) {
-                          if (engine::Image* b = bar.Get()) b->fillAmount = x;
+    engine::Tween::To([self, v = Progress()] { return self ? self->Progress() : v; },
+                      [self](float x) {
+                          BattlePassCellUI* c = self.Get();
+                          if (!c) return;
+                          // The marker flies with the fill to the tier's end.
+                          if (engine::RectTransform* m = c->airPlane.Get(); m && &m->transform().Parent()->gameObject() != c->gameObject())
+                              c->PlaceAirPlane();
+                          c->SetProgress(x);
                       },
                       1.0f, 1.0f)
         .SetTarget(this)
@@ -666,11 +758,18 @@ void BattlePassBankUI::ClaimBonusBank() {
 
 void PopupClaimBattlePass::Open() {
     engine::GameObject* go = gameObject();
+    if (engine::RectTransform* box = panelBox.Get()) {
+        engine::Tween::Kill(box->transform());
+        box->transform().SetLocalScale({1, 1, 1});
+    }
     auto* group = GetComponent<engine::CanvasGroup>();
     if (group) {
         group->interactable = false;
         group->alpha = 0;
     }
+    // Its buttons wait for the list: a claim never takes a half-collected list.
+    if (engine::Button* b = btnClaim.Get()) b->gameObject()->SetActive(false);
+    if (engine::Button* b = btnClose.Get()) b->gameObject()->SetActive(false);
     go->SetActive(true);
     if (group) engine::UiTween::Fade(group, 1, 0.3f).OnComplete([g = engine::HandleOf(group)] {
         if (engine::CanvasGroup* c = g.Get()) c->interactable = true;
@@ -678,6 +777,17 @@ void PopupClaimBattlePass::Open() {
     StartRoutine(IEShowListItem(this));
     engine::PlayerPrefs::Save();
 }
+
+namespace {
+
+void FadeIn(BonusItemUI* slot) {
+    auto* group = slot ? slot->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (!group) return;
+    group->alpha = 0;
+    engine::UiTween::Fade(group, 1, 0.3f);
+}
+
+}  // namespace
 
 void PopupClaimBattlePass::ShowSlots(std::vector<engine::Handle<BonusItemUI>>& slots, const PassBuckets& buckets, bool locked) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -689,6 +799,30 @@ void PopupClaimBattlePass::ShowSlots(std::vector<engine::Handle<BonusItemUI>>& s
     }
 }
 
+void PopupClaimBattlePass::LayOut() {
+    // Each track's caption and its lines of three, a track without buckets left out, and the
+    // panel as tall as what it holds.
+    constexpr float kLine = 190, kSlotWidth = 270;
+    float y = -160;
+    const struct {
+        engine::Handle<engine::Text>& caption;
+        std::vector<engine::Handle<BonusItemUI>>& slots;
+        std::size_t shown;
+    } tracks[] = {{freeCaption, freeItemClaim, freeBuckets.items.size()}, {vipCaption, vipItemClaim, vipBuckets.items.size()}};
+    for (const auto& t : tracks) {
+        if (engine::Text* c = t.caption.Get()) c->gameObject()->SetActive(t.shown > 0);
+        if (t.shown == 0) continue;
+        if (engine::Text* c = t.caption.Get()) c->rectTransform()->SetAnchoredPosition({0, y});
+        for (std::size_t i = 0; i < t.slots.size() && i < t.shown; ++i) {
+            auto* rect = t.slots[i] ? t.slots[i]->GetComponent<engine::RectTransform>() : nullptr;
+            const float col = static_cast<float>(i % 3), line = static_cast<float>(i / 3);
+            if (rect) rect->SetAnchoredPosition({-kSlotWidth + kSlotWidth * col, y - 80 - kLine * line});
+        }
+        y -= 80 + kLine * static_cast<float>((t.shown + 2) / 3) + 30;
+    }
+    if (engine::RectTransform* box = panelBox.Get()) box->SetSizeDelta({box->SizeDelta().x, -y + 200});
+}
+
 engine::Routine PopupClaimBattlePass::IEShowListItem(PopupClaimBattlePass* self) {
     co_await engine::EndOfFrame();
     co_await engine::EndOfFrame();
@@ -696,7 +830,18 @@ engine::Routine PopupClaimBattlePass::IEShowListItem(PopupClaimBattlePass* self)
     if (!pass) co_return;
     if (engine::Button* c = self->btnClaim.Get()) c->interactable = true;
     self->freeBuckets = CollectFreeTrack(*pass);
-    self->ShowSlots(self->freeItemClaim, self->freeBuckets, false);
+    self->vipBuckets = {};
+    self->ShowSlots(self->freeItemClaim, {}, false);
+    self->LayOut();
+    // The free buckets one by one, each fading in.
+    for (std::size_t i = 0; i < self->freeBuckets.items.size() && i < self->freeItemClaim.size(); ++i) {
+        if (BonusItemUI* slot = self->freeItemClaim[i].Get()) {
+            FadeIn(slot);
+            slot->gameObject()->SetActive(true);
+            slot->SetBonusItem(self->freeBuckets.items[i], false, false, false);
+        }
+        co_await engine::Seconds(0.1);
+    }
     co_await engine::EndOfFrame();
     self->vipBuckets = CollectVipTrack(*pass);
     // The bank rides with the VIP coins when the season has ended.
@@ -706,6 +851,8 @@ engine::Routine PopupClaimBattlePass::IEShowListItem(PopupClaimBattlePass* self)
     }
     const bool vip = pass->battlePassSaveModel.buyVipPass == 1;
     self->ShowSlots(self->vipItemClaim, self->vipBuckets, !vip);
+    self->LayOut();
+    for (std::size_t i = 0; i < self->vipBuckets.items.size() && i < self->vipItemClaim.size(); ++i) FadeIn(self->vipItemClaim[i].Get());
     co_await engine::EndOfFrame();
     const bool claimable = !self->freeBuckets.Empty() || (vip && !self->vipBuckets.Empty());
     if (engine::Button* c = self->btnClaim.Get()) c->gameObject()->SetActive(claimable);
@@ -800,14 +947,68 @@ engine::Routine PopupClaimBattlePass::IEStartNewSeason(PopupClaimBattlePass* sel
     co_await engine::EndOfFrame();
     self->startingSeason = false;
     if (PopupBattlePassController* s = PopupBattlePassController::Instance()) s->ReloadData();
-    if (auto* group = self->GetComponent<engine::CanvasGroup>())
-        engine::UiTween::Fade(group, 0, 0.3f).OnComplete([h = engine::HandleOf(self)] {
-            if (PopupClaimBattlePass* p = h.Get()) p->gameObject()->SetActive(false);
-        });
+    self->PlayCloseAnimation();
+}
+
+void PopupClaimBattlePass::PlayCloseAnimation() {
+    // The panel fades while it bounces out and shrinks away, then hides.
+    if (engine::RectTransform* box = panelBox.Get()) {
+        engine::Transform& t = box->transform();
+        engine::Tween::Kill(t);
+        engine::Tween::Sequence().Append(engine::Tween::Scale(t, 1.05f, 0.05f)).Append(engine::Tween::Scale(t, 0.5f, 0.25f));
+    }
+    const auto h = engine::HandleOf(this);
+    auto hide = [h] {
+        PopupClaimBattlePass* p = h.Get();
+        if (!p) return;
+        p->gameObject()->SetActive(false);
+        if (engine::RectTransform* box = p->panelBox.Get()) box->transform().SetLocalScale({1, 1, 1});
+    };
+    if (auto* group = GetComponent<engine::CanvasGroup>()) engine::UiTween::Fade(group, 0, 0.3f).OnComplete(hide);
+    else hide();
 }
 
 void PopupClaimBattlePass::Update() {
     if (engine::Input::BackPressed()) CheckEndPass();
+}
+
+// ---- claim tutorial ----
+
+void TutClaimBattlePass::OnEnable() { Place(); }
+
+void TutClaimBattlePass::Place() {
+    BonusItemUI* source = itemBonusSource.Get();
+    BonusItemUI* copy = itemBonusCopy.Get();
+    if (!source || !copy) return;
+    PlaceOver(copy->GetComponent<engine::RectTransform>(), source->GetComponent<engine::RectTransform>());
+    copy->SetBonusItem(source->bonusItems, true, false, false);
+}
+
+void TutClaimBattlePass::Update() {
+    if (engine::Input::GetMouseButtonDown(0) || (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began))
+        gameObject()->SetActive(false);
+}
+
+// ---- alerts ----
+
+void TextAlert::PushAlert(const std::string& /*alertTerm*/) {
+    engine::GameObject* container = transContainer.Get();
+    if (!container || !txtMessAlert) return;
+    engine::GameObject* alert = txtMessAlert(container);
+    if (!alert) return;
+    alert->SetActive(true);
+    engine::Tween::DelayedCall(1.5f, [h = engine::HandleOf(alert)] {
+        if (engine::GameObject* g = h.Get()) engine::Object::Destroy(g);
+    }).SetTarget(alert);
+}
+
+int TextAlert::Shown() const {
+    const engine::GameObject* container = transContainer.Get();
+    if (!container) return 0;
+    int n = 0;
+    for (const engine::GameObject* child : container->Children())
+        if (child->name == "TextAlertShown" && child->ActiveSelf()) ++n;
+    return n;
 }
 
 // ---- the screen ----
@@ -831,9 +1032,7 @@ void PopupBattlePassController::LateUpdate() {
         s->SetVerticalNormalizedPosition(1.0f);
 }
 
-std::string PopupBattlePassController::ForMatTimeCounterSeason(int seconds) {
-    return HomeBattlePassUI::ForMatTimeCounterSeason(seconds);
-}
+std::string PopupBattlePassController::ForMatTimeCounterSeason(int seconds) { return glasspin::ForMatTimeCounterSeason(seconds); }
 
 int PopupBattlePassController::ExchangePrice() const {
     BattlePassManager* pass = Pass();
@@ -902,6 +1101,8 @@ engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* se
     self->isInit = false;
     if (PopupClaimBattlePass* panel = self->popupClaimEndSeason.Get(); panel && !panel->isClaimItem) panel->gameObject()->SetActive(false);
     const BattlePassSaveModel& r = pass->battlePassSaveModel;
+    if (engine::RectTransform* m = self->airPlane.Get()) m->gameObject()->SetActive(false);
+    PlayPassPlane(self->plane.Get());
     self->ReloadNotifi();
     co_await engine::EndOfFrame();
     SetActive(self->vipActiveObj, r.buyVipPass == 1);
@@ -920,6 +1121,10 @@ engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* se
         if (engine::Text* t = self->lblProgress.Get()) t->text = "Max";
         if (engine::Image* f = self->imgProgress.Get()) f->fillAmount = 1;
     }
+    // The first opening shows the list from its end, then scrolls it up to the first tier.
+    const bool firstOpening = !r.finishedTut;
+    if (firstOpening)
+        if (engine::ScrollView* sv = self->shopScrollRect.Get()) sv->SetVerticalNormalizedPosition(0);
     const bool running = r.Status() == BattlePassSeasonStatus::SeasonRunning;
     SetActive(self->waitingStartObj, r.Status() == BattlePassSeasonStatus::SeasonBreak);
     if (running) self->StartRoutine(SeasonCountdown(self));
@@ -949,7 +1154,10 @@ engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* se
         row->SetBattlePassData(tiers[i], true);
         if (tiers[i].id == r.passID) current = row->GetComponent<engine::RectTransform>();
     }
-    if (!current) {
+    if (firstOpening) {
+        engine::Ui::UpdateLayout();
+        if (engine::ScrollView* sv = self->shopScrollRect.Get()) sv->SetVerticalNormalizedPosition(0);
+    } else if (!current) {
         if (BattlePassBankUI* bank = self->bonusBankCell.Get()) self->SnapTo(bank->GetComponent<engine::RectTransform>());
     } else if (r.passID > 1) {
         self->SnapTo(current);
@@ -974,29 +1182,47 @@ engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* se
     }
     co_await engine::Seconds(0.6);
     self->isInit = true;
+    if (engine::RectTransform* m = self->airPlane.Get()) m->gameObject()->SetActive(true);
     if (!pass->battlePassSaveModel.finishedTut) {
         pass->battlePassSaveModel.finishedTut = true;
-        pass->SaveData();
         if (engine::Button* b = self->btnClaimAll.Get()) b->interactable = false;
+        pass->SaveData();
         co_await engine::Seconds(0.5);
-        if (engine::ScrollView* s = self->shopScrollRect.Get()) s->SetVerticalNormalizedPosition(1.0f);
+        // The timed scroll up the whole list, then the claim tutorial on the first tier.
+        engine::ScrollView* scroll = self->shopScrollRect.Get();
+        if (scroll) {
+            const float seconds = std::min(static_cast<float>(pass->Season().TierCount()) * 0.2f, 4.0f);
+            self->scrollTween.Kill();
+            self->isTutorialScrolling = true;
+            const auto sv = engine::HandleOf(scroll);
+            self->scrollTween = engine::Tween::To([sv] { return sv ? sv->VerticalNormalizedPosition() : 1.0f; },
+                                                  [sv](float v) {
+                                                      if (engine::ScrollView* x = sv.Get()) x->SetVerticalNormalizedPosition(v);
+                                                  },
+                                                  1.0f, seconds)
+                                    .SetEase(self->curve)
+                                    .SetTarget(self);
+            co_await engine::Until([self] { return !self->scrollTween.IsActive(); });
+            self->isTutorialScrolling = false;
+        }
         co_await engine::Seconds(0.2);
-        SetActive(self->tutClaimItem, true);
+        if (engine::ScrollView* sv = self->shopScrollRect.Get()) sv->SetVerticalNormalizedPosition(1.0f);
+        engine::Ui::UpdateLayout();
+        if (engine::GameObject* t = self->tutClaimItem.Get()) {
+            if (auto* tut = t->GetComponent<TutClaimBattlePass>(); tut && !self->listBattlePassCell.empty()) {
+                if (BattlePassCellUI* first = self->listBattlePassCell.front().Get()) {
+                    tut->itemBonusSource = first->freeBonusItem;
+                }
+            }
+            t->SetActive(true);
+            t->transform().SetAsLastSibling();
+        }
         self->ReloadNotifi();
     }
 }
 
 engine::Routine PopupBattlePassController::SeasonCountdown(PopupBattlePassController* self) {
-    co_await engine::EndOfFrame();
-    while (true) {
-        BattlePassManager* pass = Pass();
-        if (!pass) co_return;
-        // Read from the trusted clock at every tick, so the text never drifts from it.
-        const int r = pass->GetRemainEventTime();
-        if (r <= 0 || pass->battlePassSaveModel.Status() != BattlePassSeasonStatus::SeasonRunning) break;
-        if (engine::Text* t = self->lblTime.Get()) t->text = ForMatTimeCounterSeason(r);
-        co_await engine::Seconds(1.0);
-    }
+    co_await CountDownSeason(BattlePassSeasonStatus::SeasonRunning, self->lblTime.Get());
     co_await engine::EndOfFrame();
     co_await engine::Seconds(1.0);
     if (BattlePassManager* pass = Pass()) pass->CheckBattlePassData();
@@ -1005,16 +1231,7 @@ engine::Routine PopupBattlePassController::SeasonCountdown(PopupBattlePassContro
 }
 
 engine::Routine PopupBattlePassController::NextSeasonCountdown(PopupBattlePassController* self) {
-    co_await engine::EndOfFrame();
-    while (true) {
-        BattlePassManager* pass = Pass();
-        if (!pass) co_return;
-        const int r = pass->GetRemainEventTime();
-        if (r <= 0 || pass->battlePassSaveModel.Status() != BattlePassSeasonStatus::SeasonBreak) break;
-        if (engine::Text* t = self->lblTimeStart.Get()) t->text = ForMatTimeCounterSeason(r);
-        if (engine::Text* t = self->lblTime.Get()) t->text = ForMatTimeCounterSeason(r);
-        co_await engine::Seconds(r <= 86400 ? 1.0 : std::min(3600.0, static_cast<double>(r - 86400)));
-    }
+    co_await CountDownSeason(BattlePassSeasonStatus::SeasonBreak, self->lblTimeStart.Get(), self->lblTime.Get());
     co_await engine::EndOfFrame();
     if (BattlePassManager* pass = Pass()) pass->CheckBattlePassData();
     co_await engine::EndOfFrame();
@@ -1091,18 +1308,6 @@ engine::Routine PopupBattlePassController::ClaimAllRoutine(PopupBattlePassContro
     self->ReloadData();
 }
 
-void PopupBattlePassController::ShowNotice(const std::string& text) {
-    engine::Text* n = lblNotice.Get();
-    if (!n) return;
-    n->text = text;
-    engine::GameObject* back = &n->transform().Parent()->gameObject();
-    back->SetActive(true);
-    engine::Tween::Kill(back);
-    engine::Tween::DelayedCall(2.0f, [h = engine::HandleOf(back)] {
-        if (engine::GameObject* g = h.Get()) g->SetActive(false);
-    }).SetTarget(back);
-}
-
 void PopupBattlePassController::BuyVipAction() {
     ClickFeedback();
     BattlePassManager* pass = Pass();
@@ -1122,7 +1327,8 @@ void PopupBattlePassController::BuyVipAction() {
             return;
         }
         if (engine::Button* b = s->btnBuyVip.Get()) b->interactable = true;
-        if (outcome == engine::PurchaseOutcome::Failed) s->ShowNotice(kPurchaseFailedText);
+        if (outcome == engine::PurchaseOutcome::Failed)
+            if (TextAlert* a = s->textAlert.Get()) a->PushAlert(kPurchaseFailedText);
         s->ReloadData();
     });
     if (asked && button) button->interactable = false;

@@ -13,7 +13,9 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/tween/ease.hpp"
 #include "engine/tween/tween.hpp"
+#include "game/core/singleton.hpp"
 #include "game/core/singleton_popup.hpp"
 #include "game/events/battle_pass/battle_pass_claims.hpp"
 #include "game/events/battle_pass/battle_pass_models.hpp"
@@ -25,6 +27,7 @@ class GameObject;
 class Image;
 class RectTransform;
 class ScrollView;
+class SkeletonAnimation;
 class Text;
 }  // namespace engine
 
@@ -68,10 +71,15 @@ public:
     engine::Handle<BonusItemUI> freeBonusItem;
     engine::Handle<BonusItemUI> vipBonusItem;
     engine::Handle<engine::Text> lblLevel;
+    // The row's stretch of the track: its fill (0 to 1, top down) and the fill's visible part.
     engine::Handle<engine::Image> imgProgress;
+    engine::Handle<engine::GameObject> progressFill;
     engine::Handle<engine::GameObject> lineActive;
     engine::Handle<engine::Image> imgDot;
-    engine::Handle<engine::GameObject> airPlane;
+    // Where the aeroplane marker sits: it rides the fill's end.
+    engine::Handle<engine::RectTransform> mileStoneProgress;
+    // The marker shared by every row of the screen; the row it belongs to holds it.
+    engine::Handle<engine::RectTransform> airPlane;
     BattlePassModel battlePassModel;
     bool hasModel = false;
     bool canClaimFreeBonus = false;
@@ -82,6 +90,11 @@ public:
     void AnimFullPass();
     void ClaimFreeBonusItem();
     void ClaimVipBonusItem();
+    // The slider's value, the milestone at its end and the marker on it when this row holds it.
+    float Progress() const;
+    void SetProgress(float value);
+    // Moves the marker under this row onto the milestone and shows it.
+    void PlaceAirPlane();
 };
 
 class BattlePassBankUI : public engine::Component {
@@ -107,6 +120,10 @@ class PopupClaimBattlePass : public engine::Component {
 public:
     std::vector<engine::Handle<BonusItemUI>> freeItemClaim;
     std::vector<engine::Handle<BonusItemUI>> vipItemClaim;
+    // The panel that the close animation bounces out, and the captions of its two tracks.
+    engine::Handle<engine::RectTransform> panelBox;
+    engine::Handle<engine::Text> freeCaption;
+    engine::Handle<engine::Text> vipCaption;
     engine::Handle<engine::Button> btnClaim;
     engine::Handle<engine::Button> btnClose;
     PassBuckets freeBuckets;
@@ -118,6 +135,8 @@ public:
     void Open();
     void ClaimAction();
     void CheckEndPass();
+    // Fades the panel to nothing while it scales to 1.05 and then to 0.5, then hides it.
+    void PlayCloseAnimation();
 
 protected:
     void Update() override;
@@ -128,7 +147,37 @@ private:
     static engine::Routine ClaimVipPass(PopupClaimBattlePass* self);
     static engine::Routine IEStartNewSeason(PopupClaimBattlePass* self, float delay);
     void ShowSlots(std::vector<engine::Handle<BonusItemUI>>& slots, const PassBuckets& buckets, bool locked);
+    void LayOut();
     bool startingSeason = false;
+};
+
+// The claim tutorial over the pass screen: a copy of a reward slot of the list, shown
+// claimable where the slot stands, over a dimmed screen. It takes no taps: one on the copy
+// reaches the slot under it, and the first tap anywhere ends the tutorial.
+class TutClaimBattlePass : public engine::Component {
+public:
+    engine::Handle<BonusItemUI> itemBonusSource;
+    engine::Handle<BonusItemUI> itemBonusCopy;
+
+    // Shows the source's reward on the copy, at the source's place.
+    void Place();
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+};
+
+// Short notices over the pass screen: a new alert made from the template appears in the
+// container and goes 1.5 s later. The template carries the text.
+class TextAlert : public Singleton<TextAlert> {
+public:
+    // Makes one alert under the container it is given.
+    std::function<engine::GameObject*(engine::GameObject* container)> txtMessAlert;
+    engine::Handle<engine::GameObject> transContainer;
+
+    void PushAlert(const std::string& alertTerm);
+    // Alerts on screen now.
+    int Shown() const;
 };
 
 class PopupBattlePassController : public engine::Component {
@@ -145,10 +194,16 @@ public:
     engine::Handle<engine::Text> lblTimeStart;
     engine::Handle<engine::GameObject> waitingStartObj;
     engine::Handle<engine::GameObject> vipActiveObj;
+    // The header's aeroplane ("Plane" and "Cloud").
+    engine::Handle<engine::SkeletonAnimation> plane;
     engine::Handle<engine::ScrollView> shopScrollRect;
     engine::Handle<engine::RectTransform> contentPanel;
     std::vector<engine::Handle<BattlePassCellUI>> listBattlePassCell;
     engine::Handle<BattlePassBankUI> bonusBankCell;
+    // The marker shared with the rows.
+    engine::Handle<engine::RectTransform> airPlane;
+    // The ease of the scrolls.
+    engine::AnimationCurve curve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::Handle<engine::GameObject> notifiClaimFree;
     engine::Handle<engine::Text> lblNumbFree;
     engine::Handle<engine::GameObject> notifiClaimVip;
@@ -159,9 +214,11 @@ public:
     engine::Handle<engine::Button> goldExchange;
     engine::Handle<engine::Text> lblGoldExchange;
     engine::Handle<engine::Button> btnBuyVip;
-    engine::Handle<engine::Text> lblNotice;
+    engine::Handle<TextAlert> textAlert;
     bool isInit = false;
     bool isClaimItem = false;
+    // The first opening's scroll from the list's end to its top is running.
+    bool isTutorialScrolling = false;
     // The builder of one row, for lists longer than the rows made so far.
     std::function<BattlePassCellUI*()> makeRow;
 
@@ -192,7 +249,6 @@ private:
     static engine::Routine NextSeasonCountdown(PopupBattlePassController* self);
     static engine::Routine ClaimAllRoutine(PopupBattlePassController* self);
     static engine::Routine SnapRoutine(PopupBattlePassController* self, engine::Handle<engine::RectTransform> row);
-    void ShowNotice(const std::string& text);
 
     static inline engine::Handle<PopupBattlePassController> instance;
     engine::TweenHandle scrollTween;

@@ -1,14 +1,16 @@
 #include "game/events/battle_pass/home_battle_pass_ui.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/audio/haptics.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/tween/tween.hpp"
+#include "engine/anim/skeleton_animation.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -25,7 +27,10 @@
 #include "game/core/ui_manager.hpp"
 #include "game/core/vibration_manager.hpp"
 #include "game/events/battle_pass/battle_pass_claims.hpp"
+#include "game/events/battle_pass/battle_pass_countdown.hpp"
 #include "game/events/battle_pass/battle_pass_manager.hpp"
+#include "game/events/battle_pass/battle_pass_overlay.hpp"
+#include "game/events/battle_pass/battle_pass_plane.hpp"
 #include "game/events/battle_pass/battle_pass_screen.hpp"
 #include "game/home/home_hooks.hpp"
 
@@ -75,7 +80,57 @@ public:
         if (HomeBattlePassUI* button = HomeBattlePassUI::Instance()) button->CheckPoint();
     }
     void BuildButton(engine::GameObject* page, float y) override;
+    void BuildControlButton(engine::GameObject* page) override;
 };
+
+// The pass button's look without its parts that change: the disc, the aeroplane and the
+// clock strip; `time` gets the clock's label.
+engine::Image* MakeButtonCopy(engine::GameObject* parent, Vector2 disc, engine::Text*& time) {
+    engine::Image* copy = UiFactory::CreateImage(parent, "HomeTempBattlePass", Palette::Header, disc);
+    copy->shape = engine::ImageShape::Ellipse;
+    copy->SetGradient(Palette::Lighter(Palette::ScrewYellow, 0.1f), Palette::Header);
+    copy->outlineWidth = 7;
+    copy->outlineColor = Color::White();
+    engine::Image* icon = UiFactory::CreateSprite(copy->gameObject(), "aeroplane", {120, 120});
+    icon->rectTransform()->Place(Anchor::Center, {0, 18}, {120, 120});
+    icon->raycastTarget = false;
+    engine::Image* timeBack = UiFactory::CreateImage(copy->gameObject(), "TimeBack", Color::Hex(0x231E5C), {170, 46}, 23);
+    timeBack->rectTransform()->Place(Anchor::Bottom, {0, 4}, {170, 46});
+    timeBack->raycastTarget = false;
+    time = UiFactory::CreateTitle(timeBack->gameObject(), "", 32, {164, 44});
+    time->raycastTarget = false;
+    time->autoFit = true;
+    return copy;
+}
+
+engine::GameObject* MakeHomeTutorial(engine::GameObject* screen, engine::RectTransform* button) {
+    // It takes no taps: the copy lies on the real button, which a tap there reaches, and the
+    // first tap anywhere puts the tutorial away.
+    engine::Image* dim = UiFactory::CreateImage(screen, "TutBattlePass", Color{0.05f, 0.04f, 0.15f, 0.72f}, {1080, 1920});
+    dim->rectTransform()->Stretch();
+    dim->raycastTarget = false;
+    auto* tut = dim->gameObject()->AddComponent<TutBattlePassControl>();
+    engine::Text* time = nullptr;
+    engine::Image* copy = MakeButtonCopy(dim->gameObject(), button->SizeDelta(), time);
+    copy->raycastTarget = false;
+    // The help to the left of the button, with a pointer at it.
+    engine::Image* hint = UiFactory::CreatePanel(copy->gameObject(), {560, 230});
+    hint->rectTransform()->Place(Anchor::Left, {-660, 0}, {560, 230});
+    hint->raycastTarget = false;
+    engine::Text* text = UiFactory::CreateText(hint->gameObject(), "The Battle Pass is open! Win levels to climb its tiers and collect rewards.",
+                                               38, engine::UiColors::Ink, {500, 190});
+    text->wrap = true;
+    text->raycastTarget = false;
+    engine::Image* pointer = UiFactory::CreateSprite(copy->gameObject(), "play", {80, 80});
+    pointer->rectTransform()->Place(Anchor::Left, {-60, 0}, {80, 80});
+    pointer->raycastTarget = false;
+    engine::Tween::MoveBy(pointer->transform(), {14, 0, 0}, 0.45f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+    tut->btnHomeBattlePass = engine::HandleOf(button);
+    tut->homteTembBattlePass = engine::HandleOf(copy->rectTransform());
+    tut->lblTime = engine::HandleOf(time);
+    dim->gameObject()->SetActive(false);
+    return dim->gameObject();
+}
 
 void PassHomeHook::BuildButton(engine::GameObject* page, float y) {
     constexpr Vector2 kDisc{170, 170};
@@ -92,10 +147,10 @@ void PassHomeHook::BuildButton(engine::GameObject* page, float y) {
     disc->outlineColor = Color::White();
     disc->SetShadow(engine::Shadow{{0, 8}, 14, 0, Palette::Shadow});
     disc->rectTransform()->Place(Anchor::Top, {0, 0}, kDisc);
-    engine::Image* icon = UiFactory::CreateSprite(disc->gameObject(), "star", {100, 100});
-    icon->rectTransform()->Place(Anchor::Center, {0, 14}, {100, 100});
-    icon->raycastTarget = false;
-    ui->desTrans = engine::HandleOf(icon->rectTransform());
+    engine::SkeletonAnimation* plane = MakePassPlane(disc->gameObject(), "PassButtonPlane", {150, 110}, 0.36f);
+    plane->GetComponent<engine::RectTransform>()->Place(Anchor::Center, {0, 18}, {150, 110});
+    ui->plane = engine::HandleOf(plane);
+    ui->desTrans = engine::HandleOf(plane->GetComponent<engine::RectTransform>());
     engine::Image* timeBack = UiFactory::CreateImage(disc->gameObject(), "TimeBack", Color::Hex(0x231E5C), {170, 46}, 23);
     timeBack->rectTransform()->Place(Anchor::Bottom, {0, 4}, {170, 46});
     timeBack->raycastTarget = false;
@@ -158,19 +213,10 @@ void PassHomeHook::BuildButton(engine::GameObject* page, float y) {
     ui->descriptionText = engine::HandleOf(des);
     bubble->gameObject()->SetActive(false);
 
-    // The tutorial hint while the pass is new: a ring pulsing round the button, inside the
-    // button's own box so it covers nothing else.
-    engine::Image* ring = UiFactory::CreateImage(root->gameObject(), "TutBattlePass", Color{1, 1, 1, 0.35f}, {196, 196});
-    ring->shape = engine::ImageShape::Ellipse;
-    ring->outlineWidth = 8;
-    ring->outlineColor = Palette::ButtonGreen;
-    ring->rectTransform()->Place(Anchor::Top, {0, 13}, {196, 196});
-    ring->raycastTarget = false;
-    ring->transform().SetAsFirstSibling();  // behind the disc: a halo, not a tint
-    ring->transform().SetLocalScale({1.12f, 1.12f, 1});
-    engine::Tween::Scale(ring->transform(), 0.98f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
-    ring->gameObject()->SetActive(false);
-    ui->tutBattlePass = engine::HandleOf(ring->gameObject());
+    // The tutorial over the whole home screen while the pass is new.
+    engine::GameObject* screen = page;
+    if (auto* canvas = page->GetComponentInParent<engine::Canvas>()) screen = canvas->gameObject();
+    ui->tutBattlePass = engine::HandleOf(MakeHomeTutorial(screen, disc->rectTransform()));
 
     bubble->gameObject()->name = "PassDescription";
     // Hidden until the start-up knows the pass is on; the object stays active for its routine.
@@ -192,15 +238,7 @@ void HomeBattlePassUI::Start() {
 
 void HomeBattlePassUI::OnDisable() { HideDescription(); }
 
-std::string HomeBattlePassUI::ForMatTimeCounterSeason(int seconds) {
-    char buf[32];
-    if (seconds < 0) seconds = 0;
-    if (seconds < 60) std::snprintf(buf, sizeof buf, "%02d", seconds);
-    else if (seconds < 3600) std::snprintf(buf, sizeof buf, "00:%02d:%02d", seconds / 60, seconds % 60);
-    else if (seconds < 86400) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
-    else std::snprintf(buf, sizeof buf, "%dd%dh", seconds / 86400, (seconds / 3600) % 24);
-    return buf;
-}
+std::string HomeBattlePassUI::ForMatTimeCounterSeason(int seconds) { return glasspin::ForMatTimeCounterSeason(seconds); }
 
 void HomeBattlePassUI::ShowProgress(bool startUp) {
     BattlePassManager* pass = Pass();
@@ -233,13 +271,14 @@ void HomeBattlePassUI::StartCountdown(bool withTutorial) {
         case BattlePassSeasonStatus::SeasonBreak: StartRoutine(IECounterStart(this)); break;
         case BattlePassSeasonStatus::SeasonRunning:
             StartRoutine(IECounterEnd(this));
-            if (withTutorial && isUnlock && !pass->battlePassSaveModel.finishedTut) SetActive(tutBattlePass, true);
+            if (withTutorial && isUnlock && !pass->battlePassSaveModel.finishedTut) StartRoutine(ShowTutorial(this));
             break;
     }
 }
 
 engine::Routine HomeBattlePassUI::StartUp(HomeBattlePassUI* self) {
     co_await engine::EndOfFrame();
+    PlayPassPlane(self->plane.Get());
     co_await engine::EndOfFrame();
     while (!Pass() || !Pass()->isGetRemoteConfig) co_await engine::Seconds(0.25);
     BattlePassManager* pass = Pass();
@@ -263,17 +302,17 @@ engine::Routine HomeBattlePassUI::StartUp(HomeBattlePassUI* self) {
     ResumeOwedRewards();
 }
 
+engine::Routine HomeBattlePassUI::ShowTutorial(HomeBattlePassUI* self) {
+    // Over a home at rest: not over the start sequence's shows, nor over a popup.
+    co_await engine::Until([] { return UIManager::HasInstance() && !UIManager::Ins()->IsBlocking() && !UIManager::Ins()->HasOpenPopup(); });
+    BattlePassManager* pass = Pass();
+    if (!pass || pass->battlePassSaveModel.finishedTut || !self->isUnlock) co_return;
+    if (PopupBattlePassController::Instance() || PopupBattlePassInfo::Instance()) co_return;
+    SetActive(self->tutBattlePass, true);
+}
+
 engine::Routine HomeBattlePassUI::IECounterEnd(HomeBattlePassUI* self) {
-    co_await engine::EndOfFrame();
-    while (true) {
-        BattlePassManager* pass = Pass();
-        if (!pass) co_return;
-        // Read from the trusted clock at every tick.
-        const int r = pass->GetRemainEventTime();
-        if (r <= 0 || pass->battlePassSaveModel.Status() != BattlePassSeasonStatus::SeasonRunning) break;
-        if (engine::Text* t = self->lblTime.Get()) t->text = ForMatTimeCounterSeason(r);
-        co_await engine::Seconds(1.0);
-    }
+    co_await CountDownSeason(BattlePassSeasonStatus::SeasonRunning, self->lblTime.Get());
     co_await engine::EndOfFrame();
     co_await engine::Seconds(1.0);
     if (engine::Text* t = self->lblTime.Get()) t->text = "End";
@@ -286,16 +325,7 @@ engine::Routine HomeBattlePassUI::IECounterEnd(HomeBattlePassUI* self) {
 }
 
 engine::Routine HomeBattlePassUI::IECounterStart(HomeBattlePassUI* self) {
-    co_await engine::EndOfFrame();
-    while (true) {
-        BattlePassManager* pass = Pass();
-        if (!pass) co_return;
-        const int r = pass->GetRemainEventTime();
-        if (r <= 0 || pass->battlePassSaveModel.Status() != BattlePassSeasonStatus::SeasonBreak) break;
-        if (engine::Text* t = self->lblTime.Get()) t->text = ForMatTimeCounterSeason(r);
-        // Hourly while more than a day is left, but never past the last day's start.
-        co_await engine::Seconds(r < 86401 ? 1.0 : std::min(3600.0, static_cast<double>(r - 86400)));
-    }
+    co_await CountDownSeason(BattlePassSeasonStatus::SeasonBreak, self->lblTime.Get());
     co_await engine::EndOfFrame();
     co_await engine::Seconds(1.0);
     if (engine::Text* t = self->lblTime.Get()) t->text = ForMatTimeCounterSeason(0);
@@ -405,6 +435,129 @@ void HomeBattlePassUI::BattlePassAction() {
     OpenPassScreen();
 }
 
+// ---- the home tutorial ----
+
+std::string TutBattlePassControl::ForMatTimeCounterSeason(int seconds) { return glasspin::ForMatTimeCounterSeason(seconds); }
+
+void TutBattlePassControl::OnEnable() { Place(); }
+
+void TutBattlePassControl::Place() {
+    gameObject()->transform().SetAsLastSibling();
+    engine::RectTransform* button = btnHomeBattlePass.Get();
+    engine::RectTransform* copy = homteTembBattlePass.Get();
+    PlaceOver(copy, button);
+    if (BattlePassManager* pass = Pass())
+        if (engine::Text* t = lblTime.Get()) t->text = ForMatTimeCounterSeason(pass->GetRemainEventTime());
+}
+
+void TutBattlePassControl::Update() {
+    if (engine::Input::GetMouseButtonDown(0) || (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began))
+        gameObject()->SetActive(false);
+}
+
+// ---- the further pass button ----
+
+namespace {
+
+void ShowLockedBubble(engine::RectTransform* holder, engine::Text* text, engine::RoutineHandle& delay) {
+    BattlePassManager* pass = Pass();
+    ScheduleUtils::StopTask(delay);
+    const int more = (pass && pass->battlePassConfigModel ? pass->battlePassConfigModel->levelRequest : 0) - LevelIndex() - 1;
+    std::string line = HomeBattlePassUI::kLockedText;
+    line.replace(line.find("{0}"), 3, std::to_string(more));
+    if (text) text->text = line;
+    if (!holder) return;
+    holder->gameObject()->SetActive(true);
+    holder->transform().SetLocalScale({0, 0, 1});
+    engine::Tween::Scale(holder->transform(), 1.0f, 0.5f).SetEase(engine::Ease::OutBack);
+    delay = ScheduleUtils::DelayTask(2.0f, [h = engine::HandleOf(holder)] {
+        if (engine::RectTransform* d = h.Get())
+            engine::Tween::Scale(d->transform(), 0.0f, 0.5f).OnComplete([h] {
+                if (engine::RectTransform* r = h.Get()) r->gameObject()->SetActive(false);
+            });
+    });
+}
+
+}  // namespace
+
+void HomeBattlePassUIControl::Start() {
+    SetActive(btnBattlePass, false);
+    StartRoutine(StartUp(this));
+}
+
+void HomeBattlePassUIControl::OnDisable() {
+    ScheduleUtils::StopTask(descriptionCoroutine);
+    if (engine::RectTransform* d = descriptionHolder.Get()) d->gameObject()->SetActive(false);
+}
+
+engine::Routine HomeBattlePassUIControl::StartUp(HomeBattlePassUIControl* self) {
+    co_await engine::EndOfFrame();
+    co_await engine::EndOfFrame();
+    while (!Pass() || !Pass()->isGetRemoteConfig) co_await engine::Seconds(0.25);
+    BattlePassManager* pass = Pass();
+    const bool on = pass->battlePassConfigModel && pass->battlePassConfigModel->status == 1 && LevelIndex() + 1 >= self->levelShow;
+    SetActive(self->btnBattlePass, on);
+    SetActive(self->lockObj, on && !pass->BattlePassConfigEnable());
+    self->decided = true;
+}
+
+void HomeBattlePassUIControl::BattlePassAction() {
+    BattlePassManager* pass = Pass();
+    if (!pass || !pass->isGetRemoteConfig) return;
+    if (!pass->BattlePassConfigEnable()) {
+        Feedback();
+        ShowLockedBubble(descriptionHolder.Get(), descriptionText.Get(), descriptionCoroutine);
+        return;
+    }
+    // The home button's own tap: the rules the first time, the pass screen afterwards.
+    if (HomeBattlePassUI* home = HomeBattlePassUI::Instance()) {
+        home->BattlePassAction();
+        return;
+    }
+    Feedback();
+    if (!pass->battlePassSaveModel.finishedTut) OpenBattlePassInfo();
+    else OpenPassScreen();
+}
+
+void PassHomeHook::BuildControlButton(engine::GameObject* page) {
+    constexpr Vector2 kSize{600, 96};
+    engine::RectTransform* root = UiFactory::CreateRect(page, "HomeBattlePassControl", kSize);
+    root->Place(Anchor::Top, {0, -1388}, kSize);
+    auto* control = root->gameObject()->AddComponent<HomeBattlePassUIControl>();
+    engine::Image* pill = UiFactory::CreateImage(root->gameObject(), "ButtonBattlePassControl", Palette::Header, kSize, kSize.y / 2);
+    pill->SetGradient(Palette::Lighter(Palette::ScrewYellow, 0.1f), Palette::Header);
+    pill->SetShadow(engine::Shadow{{0, 8}, 14, 0, Palette::Shadow});
+    pill->rectTransform()->Stretch();
+    engine::Image* icon = UiFactory::CreateSprite(pill->gameObject(), "aeroplane", {90, 90});
+    icon->rectTransform()->Place(Anchor::Left, {30, 0}, {90, 90});
+    icon->raycastTarget = false;
+    engine::Text* label = UiFactory::CreateTitle(pill->gameObject(), "Battle Pass", 52, {400, 80});
+    label->rectTransform()->Place(Anchor::Left, {140, 0}, {400, 80});
+    label->raycastTarget = false;
+    engine::Image* lock = UiFactory::CreateImage(pill->gameObject(), "PassControlLock", Color{0.08f, 0.06f, 0.2f, 0.55f}, kSize, kSize.y / 2);
+    lock->rectTransform()->Stretch();
+    lock->raycastTarget = false;
+    engine::Image* padlock = UiFactory::CreateSprite(lock->gameObject(), "lock", {70, 70});
+    padlock->rectTransform()->Place(Anchor::Right, {-30, 0}, {70, 70});
+    padlock->raycastTarget = false;
+    control->lockObj = engine::HandleOf(lock->gameObject());
+    pill->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([h = engine::HandleOf(control)] {
+        if (HomeBattlePassUIControl* c = h.Get()) c->BattlePassAction();
+    });
+    // The locked-tap bubble, over the list.
+    engine::Image* bubble = UiFactory::CreatePanel(root->gameObject(), {620, 160});
+    bubble->rectTransform()->Place(Anchor::Top, {0, 180}, {620, 160});
+    bubble->raycastTarget = false;
+    bubble->gameObject()->name = "PassControlDescription";
+    engine::Text* des = UiFactory::CreateText(bubble->gameObject(), "", 36, engine::UiColors::Ink, {580, 140});
+    des->wrap = true;
+    des->raycastTarget = false;
+    control->descriptionHolder = engine::HandleOf(bubble->rectTransform());
+    control->descriptionText = engine::HandleOf(des);
+    bubble->gameObject()->SetActive(false);
+    control->btnBattlePass = engine::HandleOf(pill->gameObject());
+}
+
 // ---- the rules popup ----
 
 namespace {
@@ -421,10 +574,17 @@ VornPlugins::BasePopup* BuildInfo(engine::GameObject* parent) {
         if (PopupBattlePassInfo* i = h.Get()) i->CloseAction();
     });
     info->btnCloseBg = engine::HandleOf(dim->gameObject());
-    engine::Image* panel = UiFactory::CreatePanel(dim->gameObject(), {920, 1280});
-    panel->gameObject()->AddComponent<engine::Button>()->pressedScale = 1;  // taps on the panel stay on it
+    engine::Image* panel = UiFactory::CreatePanel(dim->gameObject(), {920, 1320});
+    // Taps on the panel stay on it: a handler that does nothing, not a button of its own.
+    auto* keep = panel->gameObject()->AddComponent<engine::Button>();
+    keep->pressedScale = 1;
+    keep->colors.disabled = keep->colors.normal;
+    keep->interactable = false;
     info->centerTrans = engine::HandleOf(panel->rectTransform());
     UiFactory::CreateHeader(panel->gameObject(), "Battle Pass");
+    engine::Text* how = UiFactory::CreateText(panel->gameObject(), "How the pass works", 44, engine::UiColors::MutedInk, {800, 60});
+    how->rectTransform()->Place(Anchor::Top, {0, -168}, {800, 60});
+    how->raycastTarget = false;
     const struct {
         const char* sprite;
         const char* text;
@@ -432,7 +592,7 @@ VornPlugins::BasePopup* BuildInfo(engine::GameObject* parent) {
                  {"gift", "Points fill the tiers: each tier has a free reward."},
                  {"chest_4", "Unlock VIP for the second reward track and the coin bank."},
                  {"coin", "After the last tier every win adds coins to the bank, paid when the season ends."}};
-    float y = -180;
+    float y = -240;
     for (std::size_t i = 0; i < std::size(items); ++i) {
         engine::Image* row = UiFactory::CreateImage(panel->gameObject(), "InfoItem" + std::to_string(i), engine::UiColors::Row, {820, 200}, 28);
         row->rectTransform()->Place(Anchor::Top, {0, y}, {820, 200});

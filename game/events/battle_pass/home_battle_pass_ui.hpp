@@ -15,6 +15,7 @@ namespace engine {
 class GameObject;
 class Image;
 class RectTransform;
+class SkeletonAnimation;
 class Text;
 }  // namespace engine
 
@@ -35,6 +36,8 @@ public:
     engine::Handle<engine::RectTransform> claimPointTrans;
     engine::Handle<engine::RectTransform> desTrans;
     engine::Handle<engine::GameObject> tutBattlePass;
+    // The button's aeroplane ("Plane" and "Cloud").
+    engine::Handle<engine::SkeletonAnimation> plane;
     int levelShow = 5;
     engine::Handle<engine::GameObject> lockObj;
     engine::Handle<engine::Text> lblLevelUnLock;
@@ -58,6 +61,7 @@ protected:
 
 private:
     static engine::Routine StartUp(HomeBattlePassUI* self);
+    static engine::Routine ShowTutorial(HomeBattlePassUI* self);
     static engine::Routine IECounterEnd(HomeBattlePassUI* self);
     static engine::Routine IECounterStart(HomeBattlePassUI* self);
     void ShowProgress(bool startUp);
@@ -67,6 +71,48 @@ private:
     static inline engine::Handle<HomeBattlePassUI> instance;
     engine::RoutineHandle descriptionCoroutine;
     bool flying = false;
+};
+
+// The home tutorial: the screen dimmed, a copy of the pass button over the real one with the
+// season's time left on it, and a line of help. It takes no taps: one on the copy reaches the
+// button under it, and the first tap anywhere puts the tutorial away until the next home visit.
+class TutBattlePassControl : public engine::Component {
+public:
+    engine::Handle<engine::RectTransform> btnHomeBattlePass;
+    engine::Handle<engine::RectTransform> homteTembBattlePass;
+    engine::Handle<engine::Text> lblTime;
+
+    static std::string ForMatTimeCounterSeason(int seconds);
+    // Puts the copy on the button and shows the time left once.
+    void Place();
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+};
+
+// A further pass button (on the boosters page) that shows by the home button's rule and opens the
+// pass as the home button does.
+class HomeBattlePassUIControl : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> btnBattlePass;
+    int levelShow = 5;
+    engine::Handle<engine::GameObject> lockObj;
+    engine::Handle<engine::RectTransform> descriptionHolder;
+    engine::Handle<engine::Text> descriptionText;
+
+    void BattlePassAction();
+    // The start-up has decided whether the button shows.
+    bool IsDecided() const { return decided; }
+
+protected:
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    static engine::Routine StartUp(HomeBattlePassUIControl* self);
+    engine::RoutineHandle descriptionCoroutine;
+    bool decided = false;
 };
 
 // The rules popup: its explanations appear one by one; closing it the first time marks the

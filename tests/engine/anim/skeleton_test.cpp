@@ -263,7 +263,7 @@ TEST_F(SkeletonTest, UnknownNamesGiveEmptyEntriesAndChangeNothing) {
 // ---- the stock skeletons ----
 
 TEST_F(SkeletonTest, StockSkeletonsPlayTheirAnimationsWithEverySkin) {
-    for (const auto& data : {StockSkeletons::Chest(), StockSkeletons::GiftBox()}) {
+    for (const auto& data : {StockSkeletons::Chest(), StockSkeletons::GiftBox(), StockSkeletons::Aeroplane()}) {
         ASSERT_TRUE(data);
         SkeletonAnimation* s = GameObject::Create(data->Name())->AddComponent<SkeletonAnimation>(data);
         for (const SkeletonSkin& skin : data->Skins()) EXPECT_TRUE(s->SetSkin(skin.name));
@@ -272,6 +272,28 @@ TEST_F(SkeletonTest, StockSkeletonsPlayTheirAnimationsWithEverySkin) {
             EXPECT_TRUE(e.IsValid()) << data->Name() << " " << a.name;
             Seconds(a.duration + 0.1);
             EXPECT_TRUE(e.IsComplete()) << data->Name() << " " << a.name;
+        }
+    }
+}
+
+TEST_F(SkeletonTest, TheAeroplaneFliesAndItsCloudsDriftOnTwoTracksAtOnce) {
+    const auto data = StockSkeletons::Aeroplane();
+    SkeletonAnimation* s = GameObject::Create("plane")->AddComponent<SkeletonAnimation>(data);
+    ASSERT_TRUE(s->SetAnimation(0, "fly", true).IsValid());
+    ASSERT_TRUE(s->SetAnimation(1, "clouds", true).IsValid());
+    const Vector2 plane0 = s->Pose("plane")->position;
+    const Vector2 cloud0 = s->Pose("cloud_near")->position;
+    Seconds(0.8);
+    EXPECT_LT(s->Pose("plane")->position.y, plane0.y - 5) << "the plane has risen";
+    EXPECT_LT(s->Pose("cloud_near")->position.x, cloud0.x) << "the cloud drifts to the tail";
+    // Clouds wrap round out of sight: every cloud is clear at the ends of its way.
+    for (float t = 0; t < 4.0f; t += 0.05f) {
+        Seconds(0.05);
+        for (const char* cloud : {"cloud_far_1", "cloud_far_2", "cloud_near"}) {
+            const PartPose* p = s->Pose(cloud);
+            if (std::abs(p->position.x) > 160) {
+                EXPECT_LT(p->alpha, 0.2f) << cloud << " at " << p->position.x;
+            }
         }
     }
 }
