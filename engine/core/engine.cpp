@@ -46,7 +46,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
-        std::vector<GameObject*> roots = s->roots_;
+        GameObject::ChildList roots = s->roots_;
         for (GameObject* g : roots)
             if (!g->IsDestroyed()) DestroyNow(g);
     }
@@ -182,9 +182,7 @@ void Engine::RunInvokes() {
         Component* owner = e.owner;
         if (e.repeat > 0) e.due += e.repeat;
         else e.cancelled = true;
-        auto it = owner->invokables_->find(e.name);
-        if (it == owner->invokables_->end()) continue;
-        std::function<void()>& fn = it->second;
+        std::function<void()>& fn = *e.fn;
         Guarded(owner, "Invoke", [&] { fn(); });
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
@@ -193,7 +191,7 @@ void Engine::RunInvokes() {
 // ---- routines ----
 
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>{});
     if (routine.Done()) {
         state->finished = true;
         return RoutineHandle(state);
@@ -245,6 +243,7 @@ void Engine::ReapRoutines() {
 // ---- objects ----
 
 GameObject* Engine::NewObject(std::string name, GameObject* parent) {
+    detail::TouchHierarchy();
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->name = std::move(name);
@@ -315,6 +314,7 @@ void Engine::ProcessDestroyQueue() {
 
 void Engine::DestroyNow(Object* o) {
     if (o->IsDestroyed()) return;
+    detail::TouchHierarchy();
     if (auto* go = dynamic_cast<GameObject*>(o)) {
         DestroyObjectTree(go);
         return;
@@ -334,7 +334,16 @@ void Engine::DestroyNow(Object* o) {
 }
 
 void Engine::DestroyObjectTree(GameObject* root) {
-    std::vector<GameObject*> tree{root};
+    // The tree is gathered into storage kept for the next destruction; OnDestroy may destroy
+    // another tree at once (DestroyImmediate), which then gets storage of its own.
+    std::vector<GameObject*> own;
+    std::vector<GameObject*>& tree = destroyTreeDepth_++ == 0 ? destroyTree_ : own;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{destroyTreeDepth_};
+    tree.clear();
+    tree.push_back(root);
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (GameObject* c : tree[i]->children_) tree.push_back(c);
     for (GameObject* g : tree)
@@ -484,7 +493,7 @@ void Engine::SwitchScene(const std::string& name) {
         Log::Error("Scene '" + name + "' is not registered");
         return;
     }
-    std::vector<GameObject*> roots = activeScene_->roots_;
+    GameObject::ChildList roots = activeScene_->roots_;
     for (GameObject* g : roots)
         if (!g->IsDestroyed()) DestroyNow(g);
     activeScene_->loaded_ = false;

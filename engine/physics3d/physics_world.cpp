@@ -4,16 +4,33 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine::detail {
 namespace {
+
+// Bullet makes and drops tree nodes and pair records as bodies move and touch; they come from the
+// block pool, so a steady physics step reaches no heap. Set while the program starts, before
+// Bullet has allocated anything.
+void* BulletAllocate(std::size_t n) { return BlockPool::Allocate(n); }
+void* BulletAllocateAligned(std::size_t n, int alignment) {
+    return BlockPool::AllocateAligned(n, static_cast<std::size_t>(alignment));
+}
+void BulletFree(void* p) { BlockPool::Free(p); }
+[[maybe_unused]] const bool kBulletOnPool = [] {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    btAlignedAllocSetCustomAligned(BulletAllocateAligned, BulletFree);
+    return true;
+}();
 
 PhysicsWorld* gWorld = nullptr;
 
@@ -137,6 +154,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     world_->setForceUpdateAllAabbs(false);
     filter_.world = this;
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    // Spare broadphase tree nodes: moving bodies take one now and then as the trees rebalance.
+    BlockPool::Reserve(sizeof(btDbvtNode), 64);
     colliders_.reserve(512);
     bodies_.reserve(64);
     contacts_.reserve(256);

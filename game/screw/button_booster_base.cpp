@@ -24,7 +24,7 @@ void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
 // Screws still on the plates: with none a booster has nothing to act on.
 bool ScrewsLeft() {
     const Level* level = CurrentLevel();
-    return level && !level->ScrewsOnPlates().empty();
+    return level && level->HasScrewsOnPlates();
 }
 
 }  // namespace

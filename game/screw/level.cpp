@@ -212,9 +212,20 @@ bool Level::TrapsAtRest() const {
 
 std::vector<Screw*> Level::ScrewsOnPlates() const {
     std::vector<Screw*> out;
+    ScrewsOnPlates(out);
+    return out;
+}
+
+void Level::ScrewsOnPlates(std::vector<Screw*>& out) const {
+    out.clear();
     for (const auto& h : screw_list)
         if (Screw* s = Live(h)) out.push_back(s);
-    return out;
+}
+
+bool Level::HasScrewsOnPlates() const {
+    for (const auto& h : screw_list)
+        if (Live(h)) return true;
+    return false;
 }
 
 void Level::RemoveFromRegistries(Screw* screw) {

@@ -73,6 +73,9 @@ public:
 
     // Screws still on their plates, live ones only.
     std::vector<Screw*> ScrewsOnPlates() const;
+    // The same into `out` (cleared first, its storage reused), and whether there is any.
+    void ScrewsOnPlates(std::vector<Screw*>& out) const;
+    bool HasScrewsOnPlates() const;
     void RemoveFromRegistries(Screw* screw);
 
 protected:
