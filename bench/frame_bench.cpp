@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -125,7 +126,7 @@ void BM_GameFrameInPlay(benchmark::State& state) {
             if (const auto point = glasspin::harness::NextScrewTap(*game->harness)) engine::ScriptedInput::Tap(*point);
         game->harness->RunFrames(1);
     }
-    long allocations = 0, frames = 0, taps = 0, restarts = 0;
+    long allocations = 0, frames = 0, taps = 0, restarts = 0, makingFrames = 0, makingAllocations = 0;
     int frame = 0;
     for (auto _ : state) {
         if (++frame % 60 == 0) {
@@ -144,14 +145,26 @@ void BM_GameFrameInPlay(benchmark::State& state) {
             }
             state.ResumeTiming();
         }
+        const std::uint64_t made = game->harness->World().ObjectsMade();
         gAllocations = 0;
         gCounting = true;
         game->harness->RunFrames(1);
         gCounting = false;
         allocations += gAllocations.load();
         ++frames;
+        if (game->harness->World().ObjectsMade() != made) {
+            makingAllocations += gAllocations.load();
+            ++makingFrames;
+        }
     }
     Report(state, allocations, frames, taps, restarts);
+    // Apart: the frames that made no object or component, and those that did (a box made, a
+    // plate's hinge).
+    const long steadyFrames = frames - makingFrames;
+    state.counters["steady_allocs/frame"] =
+        steadyFrames ? static_cast<double>(allocations - makingAllocations) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["making_frames"] = static_cast<double>(makingFrames);
+    state.counters["making_allocs"] = static_cast<double>(makingAllocations);
 }
 
 void BM_HomeFrameAtRest(benchmark::State& state) {

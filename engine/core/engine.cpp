@@ -42,6 +42,16 @@ Engine::Engine() {
     persistentScene_->name_ = "DontDestroyOnLoad";
     behaviours_.reserve(1024);
     unstarted_.reserve(256);
+    // Room for a busy scene's routines, delayed calls and destructions from the start, so play
+    // does not grow these lists a step at a time.
+    routines_.reserve(256);
+    invokes_.reserve(64);
+    destroyQueue_.reserve(64);
+    destroyBatch_.reserve(64);
+    destroyTree_.reserve(64);
+    delayedDestroys_.reserve(32);
+    doomedComponents_.reserve(64);
+    doomedObjects_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -244,6 +254,7 @@ void Engine::ReapRoutines() {
 
 GameObject* Engine::NewObject(std::string name, GameObject* parent) {
     detail::TouchHierarchy();
+    ++objectsMade_;
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->name = std::move(name);
@@ -262,6 +273,7 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent) {
 }
 
 void Engine::Register(Component* c) {
+    ++objectsMade_;
     c->behaviourSlot_ = behaviours_.size();
     behaviours_.push_back(c);
     unstarted_.push_back(c);

@@ -129,6 +129,8 @@ public:
     }
     GameObject* Find(const std::string& name) const;
     std::size_t ObjectCount() const { return objects_.size(); }
+    // Game objects and components made since the engine started.
+    std::uint64_t ObjectsMade() const { return objectsMade_; }
 
 private:
     friend class GameObject;
@@ -206,6 +208,7 @@ private:
     // Boxed so a hook that adds another does not move the function that is running.
     std::vector<std::unique_ptr<Hook>> hooks_;
     int nextHookId_ = 1;
+    std::uint64_t objectsMade_ = 0;
     int hookDepth_ = 0;
     std::vector<Object*> destroyBatch_;
     std::vector<GameObject*> destroyTree_;

@@ -32,6 +32,23 @@ void BulletFree(void* p) { BlockPool::Free(p); }
     return true;
 }();
 
+// The constraint solver with its per-step lists sized for a busy board from the start: a step
+// with more contacts or joints than any before would otherwise grow them in play.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    ReservedSolver() {
+        m_tmpSolverBodyPool.reserve(128);
+        m_tmpSolverContactConstraintPool.reserve(512);
+        m_tmpSolverNonContactConstraintPool.reserve(256);
+        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(64);
+        m_orderTmpConstraintPool.reserve(512);
+        m_orderNonContactConstraintPool.reserve(256);
+        m_orderFrictionConstraintPool.reserve(1024);
+        m_tmpConstraintSizesPool.reserve(128);
+    }
+};
+
 PhysicsWorld* gWorld = nullptr;
 
 // Lives in the world's phase hook. The engine drops its hooks when it goes, after every object
@@ -143,7 +160,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ReservedSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     world_->setGravity(ToBt(gravity_));
@@ -156,6 +173,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     // Spare broadphase tree nodes: moving bodies take one now and then as the trees rebalance.
     BlockPool::Reserve(sizeof(btDbvtNode), 64);
+    // And spare joints: a plate down to its last screw starts to swing on a new hinge.
+    BlockPool::Reserve(sizeof(btHingeConstraint), 16);
+    BlockPool::Reserve(sizeof(btPoint2PointConstraint), 16);
     colliders_.reserve(512);
     bodies_.reserve(64);
     contacts_.reserve(256);

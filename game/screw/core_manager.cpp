@@ -236,6 +236,14 @@ void CoreManager::CheckOutOfMove() {
     unblockedScrew.clear();
     const Level* level = CurrentLevel();
     if (!level) return;
+    // Room for every screw of the level at once: the lists are refilled on every move.
+    if (const std::size_t n = level->screwCount > 0 ? static_cast<std::size_t>(level->screwCount) : 0;
+        screwsScratch.capacity() < n) {
+        screwsScratch.reserve(n);
+        blockedByGlassScrew.reserve(n);
+        blockedByTrapScrew.reserve(n);
+        unblockedScrew.reserve(n);
+    }
     level->ScrewsOnPlates(screwsScratch);
     if (screwsScratch.empty()) return;
     for (Screw* s : screwsScratch) {

@@ -82,6 +82,14 @@ protected:
     void Awake() override;
 
 private:
+    // The traps one step walks, kept from tap to tap.
+    struct StepLists {
+        std::vector<IceTrap*> ice;
+        std::vector<DoorTrap*> doors;
+        std::vector<Screw*> bombs;
+    };
+    StepLists stepLists;
+    int stepDepth = 0;
     bool keyLockPaired = false;
     engine::Routine AfterPair();
     BoxScrew* MakeBox(int queueIndex, engine::Vector3 position);

@@ -22,8 +22,8 @@
 namespace glasspin::harness {
 
 // A level far enough in that no tutorial or first-use notice opens over it, below the level from
-// which wins lead home.
-inline constexpr int kSteadyPlayLevelIndex = 2;
+// which wins lead home, with screws enough for a few seconds of taps.
+inline constexpr int kSteadyPlayLevelIndex = 6;
 // The home scene's first level: a start lands there.
 inline constexpr int kSteadyHomeLevelIndex = 30;
 

@@ -20,6 +20,12 @@ void __sanitizer_print_stack_trace();
 }
 #endif
 
+namespace {
+// How many counted allocations still print their stack (GLASSPIN_ALLOC_STACKS, PrintNextStacks);
+// only sanitizer builds print them.
+std::atomic<long> gStacksLeft{0};
+}  // namespace
+
 namespace test_support {
 
 CountingSwitch gCounting;
@@ -27,6 +33,8 @@ std::atomic<long> gAllocations{0};
 std::atomic<long> gOtherThreadAllocations{0};
 std::atomic<long> gSdlAllocations{0};
 std::atomic<std::size_t> gSizes[8];
+
+void PrintNextStacks(long n) { gStacksLeft = n; }
 
 }  // namespace test_support
 
@@ -41,8 +49,6 @@ namespace {
 thread_local bool tInSdl = false;
 
 #if GLASSPIN_ASAN
-// How many counted allocations still print their stack (GLASSPIN_ALLOC_STACKS).
-std::atomic<long> gStacksLeft{0};
 std::atomic<bool> gPrinting{false};
 #endif
 

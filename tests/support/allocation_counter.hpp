@@ -54,6 +54,10 @@ inline long AllocationsOutsideSdl() { return gAllocations.load() - gSdlAllocatio
 // The sizes of the first eight allocations counted, to tell where an allocation came from.
 extern std::atomic<std::size_t> gSizes[8];
 
+// From now on, prints the stacks of the next `n` allocations counted (sanitizer builds; a test can
+// call it once its warm-up is over).
+void PrintNextStacks(long n);
+
 // Allocations made while `frames` frames run.
 inline long CountAllocations(engine::HeadlessDriver& driver, int frames) {
     gAllocations = 0;
