@@ -171,8 +171,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     world_->setForceUpdateAllAabbs(false);
     filter_.world = this;
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
-    // Spare broadphase tree nodes: moving bodies take one now and then as the trees rebalance.
-    BlockPool::Reserve(sizeof(btDbvtNode), 64);
+    // Spare broadphase tree nodes: moving bodies take one now and then as the trees rebalance. A
+    // scratch tree made and cleared leaves them in the pool at the size the library uses.
+    {
+        btDbvt scratch;
+        for (int i = 0; i < 256; ++i)
+            scratch.insert(btDbvtVolume::FromCR(btVector3(static_cast<btScalar>(i), 0, 0), 0.5f), nullptr);
+        scratch.clear();
+    }
     // And spare joints: a plate down to its last screw starts to swing on a new hinge.
     BlockPool::Reserve(sizeof(btHingeConstraint), 16);
     BlockPool::Reserve(sizeof(btPoint2PointConstraint), 16);
