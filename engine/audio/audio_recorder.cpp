@@ -5,6 +5,8 @@
 namespace engine {
 
 void AudioRecorder::Record(AudioEvent event) {
+    // Room for the whole bounded log at once: recording a sound in play costs no heap call.
+    if (events_.capacity() < Capacity) events_.reserve(Capacity);
     if (events_.size() >= Capacity) events_.erase(events_.begin(), events_.begin() + Capacity / 2);
     events_.push_back(std::move(event));
 }

@@ -42,11 +42,21 @@ Engine::Engine() {
     persistentScene_->name_ = "DontDestroyOnLoad";
     behaviours_.reserve(1024);
     unstarted_.reserve(256);
+    // Room for a busy scene's routines, delayed calls and destructions from the start, so play
+    // does not grow these lists a step at a time.
+    routines_.reserve(256);
+    invokes_.reserve(64);
+    destroyQueue_.reserve(64);
+    destroyBatch_.reserve(64);
+    destroyTree_.reserve(64);
+    delayedDestroys_.reserve(32);
+    doomedComponents_.reserve(64);
+    doomedObjects_.reserve(64);
 }
 
 Engine::~Engine() {
     for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
-        std::vector<GameObject*> roots = s->roots_;
+        GameObject::ChildList roots = s->roots_;
         for (GameObject* g : roots)
             if (!g->IsDestroyed()) DestroyNow(g);
     }
@@ -182,9 +192,7 @@ void Engine::RunInvokes() {
         Component* owner = e.owner;
         if (e.repeat > 0) e.due += e.repeat;
         else e.cancelled = true;
-        auto it = owner->invokables_->find(e.name);
-        if (it == owner->invokables_->end()) continue;
-        std::function<void()>& fn = it->second;
+        std::function<void()>& fn = *e.fn;
         Guarded(owner, "Invoke", [&] { fn(); });
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
@@ -193,7 +201,7 @@ void Engine::RunInvokes() {
 // ---- routines ----
 
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>{});
     if (routine.Done()) {
         state->finished = true;
         return RoutineHandle(state);
@@ -245,6 +253,8 @@ void Engine::ReapRoutines() {
 // ---- objects ----
 
 GameObject* Engine::NewObject(std::string name, GameObject* parent) {
+    detail::TouchHierarchy();
+    ++objectsMade_;
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->name = std::move(name);
@@ -263,6 +273,7 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent) {
 }
 
 void Engine::Register(Component* c) {
+    ++objectsMade_;
     c->behaviourSlot_ = behaviours_.size();
     behaviours_.push_back(c);
     unstarted_.push_back(c);
@@ -315,6 +326,7 @@ void Engine::ProcessDestroyQueue() {
 
 void Engine::DestroyNow(Object* o) {
     if (o->IsDestroyed()) return;
+    detail::TouchHierarchy();
     if (auto* go = dynamic_cast<GameObject*>(o)) {
         DestroyObjectTree(go);
         return;
@@ -334,7 +346,16 @@ void Engine::DestroyNow(Object* o) {
 }
 
 void Engine::DestroyObjectTree(GameObject* root) {
-    std::vector<GameObject*> tree{root};
+    // The tree is gathered into storage kept for the next destruction; OnDestroy may destroy
+    // another tree at once (DestroyImmediate), which then gets storage of its own.
+    std::vector<GameObject*> own;
+    std::vector<GameObject*>& tree = destroyTreeDepth_++ == 0 ? destroyTree_ : own;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{destroyTreeDepth_};
+    tree.clear();
+    tree.push_back(root);
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (GameObject* c : tree[i]->children_) tree.push_back(c);
     for (GameObject* g : tree)
@@ -484,7 +505,7 @@ void Engine::SwitchScene(const std::string& name) {
         Log::Error("Scene '" + name + "' is not registered");
         return;
     }
-    std::vector<GameObject*> roots = activeScene_->roots_;
+    GameObject::ChildList roots = activeScene_->roots_;
     for (GameObject* g : roots)
         if (!g->IsDestroyed()) DestroyNow(g);
     activeScene_->loaded_ = false;

@@ -22,7 +22,7 @@ class Scene {
 public:
     const std::string& Name() const { return name_; }
     bool IsLoaded() const { return loaded_; }
-    const std::vector<GameObject*>& RootObjects() const { return roots_; }
+    const GameObject::ChildList& RootObjects() const { return roots_; }
 
 private:
     friend class Engine;
@@ -30,7 +30,7 @@ private:
     friend class Transform;
     std::string name_;
     bool loaded_ = true;
-    std::vector<GameObject*> roots_;
+    GameObject::ChildList roots_;
 };
 
 // The progress of an asynchronous scene load. With activation held back the progress stops at
@@ -129,6 +129,8 @@ public:
     }
     GameObject* Find(const std::string& name) const;
     std::size_t ObjectCount() const { return objects_.size(); }
+    // Game objects and components made since the engine started.
+    std::uint64_t ObjectsMade() const { return objectsMade_; }
 
 private:
     friend class GameObject;
@@ -145,7 +147,9 @@ private:
     struct InvokeEntry {
         Component* owner;
         std::shared_ptr<LifeToken> ownerToken;
-        std::string name;
+        // The name and callable in the owner's table (valid while the owner lives).
+        const std::string* name;
+        std::function<void()>* fn;
         double due;
         double repeat;  // below 0: once
         std::int64_t frame;
@@ -157,6 +161,9 @@ private:
         double due;
     };
     struct Hook {
+        // Boxed hooks come and go with animators; their memory is reused.
+        static void* operator new(std::size_t n) { return BlockPool::Allocate(n); }
+        static void operator delete(void* p) noexcept { BlockPool::Free(p); }
         int id;
         Phase phase;
         std::function<void()> fn;
@@ -201,8 +208,11 @@ private:
     // Boxed so a hook that adds another does not move the function that is running.
     std::vector<std::unique_ptr<Hook>> hooks_;
     int nextHookId_ = 1;
+    std::uint64_t objectsMade_ = 0;
     int hookDepth_ = 0;
     std::vector<Object*> destroyBatch_;
+    std::vector<GameObject*> destroyTree_;
+    int destroyTreeDepth_ = 0;
     bool behavioursDirty_ = false;
 
     std::unique_ptr<Scene> activeScene_;

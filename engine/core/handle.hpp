@@ -3,6 +3,8 @@
 // callbacks that outlive their owner (ads, HTTP, tweens, delayed calls) can test it safely.
 #include <memory>
 
+#include "engine/core/block_pool.hpp"
+
 namespace engine {
 
 // Shared by an object and every handle to it; flips once, when the object is destroyed.
@@ -12,7 +14,7 @@ struct LifeToken {
 
 class Lifetime {
 public:
-    Lifetime() : token_(std::make_shared<LifeToken>()) {}
+    Lifetime() : token_(std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>{})) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
     ~Lifetime() { token_->alive = false; }

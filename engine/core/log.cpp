@@ -63,8 +63,24 @@ void Log::Write(LogLevel level, std::string_view text) {
         listeners = s.listeners;
     }
     if (listeners->empty()) return;
-    const std::string line(text);
-    for (const auto& [id, l] : *listeners) l(level, line);
+    // The line is copied once into storage kept for the next line, so logging costs no heap call
+    // once warm; a listener that logs again gets a copy of its own.
+    thread_local std::string kept;
+    thread_local int depth = 0;
+    if (depth > 0) {
+        const std::string line(text);
+        for (const auto& [id, l] : *listeners) l(level, line);
+        return;
+    }
+    kept.assign(text);
+    ++depth;
+    try {
+        for (const auto& [id, l] : *listeners) l(level, kept);
+    } catch (...) {
+        --depth;
+        throw;
+    }
+    --depth;
 }
 
 std::string Log::ColorTag(Color color, std::string_view text) {

@@ -78,14 +78,14 @@ Transform* Transform::GetChild(int index) const {
 }
 
 namespace {
-std::vector<GameObject*>* SiblingList(GameObject& go) {
-    if (go.Parent()) return const_cast<std::vector<GameObject*>*>(&go.Parent()->Children());
+GameObject::ChildList* SiblingList(GameObject& go) {
+    if (go.Parent()) return const_cast<GameObject::ChildList*>(&go.Parent()->Children());
     return nullptr;
 }
 }  // namespace
 
 int Transform::GetSiblingIndex() const {
-    std::vector<GameObject*>* list = SiblingList(owner_);
+    GameObject::ChildList* list = SiblingList(owner_);
     if (!list && owner_.scene_) list = &owner_.scene_->roots_;
     if (!list) return 0;
     auto it = std::find(list->begin(), list->end(), &owner_);
@@ -93,7 +93,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    std::vector<GameObject*>* list = SiblingList(owner_);
+    GameObject::ChildList* list = SiblingList(owner_);
     if (!list && owner_.scene_) list = &owner_.scene_->roots_;
     if (!list) return;
     auto it = std::find(list->begin(), list->end(), &owner_);
@@ -101,6 +101,7 @@ void Transform::SetSiblingIndex(int index) {
     list->erase(it);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, &owner_);
+    detail::TouchHierarchy();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -135,6 +136,7 @@ void GameObject::SetActive(bool active) {
     if (active == activeSelf_ || IsDestroyed()) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    detail::TouchHierarchy();
     PropagateActive(was);
 }
 
@@ -194,6 +196,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
             Log::Error("SetParent refused: the new parent is a child of " + name);
             return;
         }
+    detail::TouchHierarchy();
     Vector3 pos = transform_.Position();
     Quaternion rot = transform_.Rotation();
     Vector3 scale = transform_.LossyScale();
@@ -209,13 +212,14 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Scene* newScene = parent ? parent->scene_ : (scene_ ? scene_ : &Engine::Current().ActiveScene());
     if (parent) parent->children_.push_back(this);
     else newScene->roots_.push_back(this);
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->scene_ = newScene;
-        for (GameObject* c : g->children_) stack.push_back(c);
-    }
+    // Depth first without a stack of its own: reparenting costs no heap call.
+    struct Move {
+        static void To(GameObject* g, Scene* scene) {
+            g->scene_ = scene;
+            for (GameObject* c : g->children_) To(c, scene);
+        }
+    };
+    Move::To(this, newScene);
     if (worldPositionStays) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
@@ -230,6 +234,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    detail::TouchHierarchy();
     Engine& e = Engine::Current();
     e.Register(raw);
     if (ActiveInHierarchy()) e.ActivateComponent(raw);
@@ -264,29 +269,32 @@ void Component::StopRoutine(const RoutineHandle& routine) {
 
 void Component::StopAllRoutines() { Engine::Current().StopRoutines(this); }
 
-void Component::RegisterInvoke(const std::string& name, std::function<void()> action) {
-    if (!invokables_) invokables_ = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
-    (*invokables_)[name] = std::move(action);
+void Component::RegisterInvoke(std::string_view name, std::function<void()> action) {
+    if (!invokables_) invokables_ = std::make_unique<std::unordered_map<std::string, std::function<void()>, NameHash, std::equal_to<>>>();
+    if (auto it = invokables_->find(name); it != invokables_->end()) it->second = std::move(action);
+    else invokables_->emplace(std::string(name), std::move(action));
 }
 
-void Component::Invoke(const std::string& name, float delay) { InvokeRepeating(name, delay, -1.0f); }
+void Component::Invoke(std::string_view name, float delay) { InvokeRepeating(name, delay, -1.0f); }
 
-void Component::InvokeRepeating(const std::string& name, float delay, float repeatRate) {
-    if (!invokables_ || !invokables_->count(name)) {
-        Log::Error("Invoke: " + TypeName() + " has no method named " + name);
+void Component::InvokeRepeating(std::string_view name, float delay, float repeatRate) {
+    const auto it = invokables_ ? invokables_->find(name) : decltype(invokables_->find(name)){};
+    if (!invokables_ || it == invokables_->end()) {
+        Log::Error("Invoke: " + TypeName() + " has no method named " + std::string(name));
         return;
     }
     if (repeatRate == 0.0f) {
-        Log::Error("InvokeRepeating: the repeat rate of " + name + " must be above 0");
+        Log::Error("InvokeRepeating: the repeat rate of " + std::string(name) + " must be above 0");
         return;
     }
     Engine& e = Engine::Current();
-    e.invokes_.push_back({this, Token(), name, e.time() + std::max(0.0f, delay), repeatRate, e.frameCount(), false});
+    e.invokes_.push_back(
+        {this, Token(), &it->first, &it->second, e.time() + std::max(0.0f, delay), repeatRate, e.frameCount(), false});
 }
 
-void Component::CancelInvoke(const std::string& name) {
+void Component::CancelInvoke(std::string_view name) {
     for (auto& i : Engine::Current().invokes_)
-        if (i.owner == this && i.name == name) i.cancelled = true;
+        if (i.owner == this && *i.name == name) i.cancelled = true;
 }
 
 void Component::CancelInvoke() {
@@ -294,9 +302,9 @@ void Component::CancelInvoke() {
         if (i.owner == this) i.cancelled = true;
 }
 
-bool Component::IsInvoking(const std::string& name) const {
+bool Component::IsInvoking(std::string_view name) const {
     for (auto& i : Engine::Current().invokes_)
-        if (i.owner == this && !i.cancelled && i.ownerToken->alive && i.name == name) return true;
+        if (i.owner == this && !i.cancelled && i.ownerToken->alive && *i.name == name) return true;
     return false;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Game objects, their transforms and components.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +33,15 @@ public:
     bool IsDestroyPending() const { return destroyPending_; }
     const std::shared_ptr<LifeToken>& Token() const { return lifetime_.Token(); }
 
+    // Objects and components come from the block pool: those made and destroyed through play
+    // (boxes, screws, effects) reuse the memory of earlier ones.
+    static void* operator new(std::size_t n) { return BlockPool::Allocate(n); }
+    static void operator delete(void* p) noexcept { BlockPool::Free(p); }
+    static void* operator new(std::size_t n, std::align_val_t a) {
+        return BlockPool::AllocateAligned(n, static_cast<std::size_t>(a));
+    }
+    static void operator delete(void* p, std::align_val_t) noexcept { BlockPool::Free(p); }
+
 protected:
     Object() = default;
 
@@ -40,6 +51,14 @@ private:
     Lifetime lifetime_;
     bool destroyPending_ = false;
 };
+
+namespace detail {
+// Bumped whenever an object is made or destroyed, moved in the hierarchy or among its siblings,
+// switched on or off, or given a component: a system that caches a walk of the hierarchy (the UI
+// layout) walks it again only when this has changed.
+inline std::uint64_t gHierarchyVersion = 0;
+inline void TouchHierarchy() { ++gHierarchyVersion; }
+}  // namespace detail
 
 template <class T>
 Handle<T> HandleOf(T* o) {
@@ -116,7 +135,10 @@ public:
     bool CompareTag(const std::string& t) const { return tag == t; }
 
     GameObject* Parent() const { return parent_; }
-    const std::vector<GameObject*>& Children() const { return children_; }
+    // Kept in the block pool, like the objects: made and dropped with them.
+    using ChildList = std::vector<GameObject*, PoolAllocator<GameObject*>>;
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+    const ChildList& Children() const { return children_; }
     void SetParent(GameObject* parent, bool worldPositionStays = true);
 
     template <class T, class... Args>
@@ -140,7 +162,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetOrAddComponent();
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const ComponentList& Components() const { return components_; }
 
 private:
     friend class Engine;
@@ -155,8 +177,8 @@ private:
     Transform transform_;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ChildList children_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     std::size_t slot_ = 0;  // index in the engine's object table
@@ -189,12 +211,13 @@ public:
     void StopAllRoutines();
 
     // Delayed calls by name. Register the callable once, then invoke it by name.
-    void RegisterInvoke(const std::string& name, std::function<void()> action);
-    void Invoke(const std::string& name, float delay);
-    void InvokeRepeating(const std::string& name, float delay, float repeatRate);
-    void CancelInvoke(const std::string& name);
+    // Names are looked up as they are passed: invoking costs no heap call.
+    void RegisterInvoke(std::string_view name, std::function<void()> action);
+    void Invoke(std::string_view name, float delay);
+    void InvokeRepeating(std::string_view name, float delay, float repeatRate);
+    void CancelInvoke(std::string_view name);
     void CancelInvoke();
-    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking(std::string_view name) const;
     bool IsInvoking() const;
 
     // A readable name of the concrete type, for logs.
@@ -222,7 +245,12 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
     std::size_t behaviourSlot_ = 0;
-    std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> invokables_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    // Node-based: a pending call keeps pointers to its name and callable.
+    std::unique_ptr<std::unordered_map<std::string, std::function<void()>, NameHash, std::equal_to<>>> invokables_;
 };
 
 // ---- GameObject templates (need the complete Component) ----

@@ -13,6 +13,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/block_pool.hpp"
+
 namespace engine {
 
 class Routine;
@@ -69,6 +71,9 @@ public:
         }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the block pool: a routine started on every tap costs no heap call.
+        static void* operator new(std::size_t n) { return BlockPool::Allocate(n); }
+        static void operator delete(void* p) noexcept { BlockPool::Free(p); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

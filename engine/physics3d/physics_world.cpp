@@ -4,6 +4,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +13,42 @@
 #include <string>
 
 #include "engine/core/engine_world.hpp"
+#include "engine/core/block_pool.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine::detail {
 namespace {
+
+// Bullet makes and drops tree nodes and pair records as bodies move and touch; they come from the
+// block pool, so a steady physics step reaches no heap. Set while the program starts, before
+// Bullet has allocated anything.
+void* BulletAllocate(std::size_t n) { return BlockPool::Allocate(n); }
+void* BulletAllocateAligned(std::size_t n, int alignment) {
+    return BlockPool::AllocateAligned(n, static_cast<std::size_t>(alignment));
+}
+void BulletFree(void* p) { BlockPool::Free(p); }
+[[maybe_unused]] const bool kBulletOnPool = [] {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    btAlignedAllocSetCustomAligned(BulletAllocateAligned, BulletFree);
+    return true;
+}();
+
+// The constraint solver with its per-step lists sized for a busy board from the start: a step
+// with more contacts or joints than any before would otherwise grow them in play.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    ReservedSolver() {
+        m_tmpSolverBodyPool.reserve(128);
+        m_tmpSolverContactConstraintPool.reserve(512);
+        m_tmpSolverNonContactConstraintPool.reserve(256);
+        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(64);
+        m_orderTmpConstraintPool.reserve(512);
+        m_orderNonContactConstraintPool.reserve(256);
+        m_orderFrictionConstraintPool.reserve(1024);
+        m_tmpConstraintSizesPool.reserve(128);
+    }
+};
 
 constinit EngineWorldSlot<PhysicsWorld> gWorld;
 
@@ -110,7 +144,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ReservedSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     world_->setGravity(ToBt(gravity_));
@@ -121,6 +155,17 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     world_->setForceUpdateAllAabbs(false);
     filter_.world = this;
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    // Spare broadphase tree nodes: moving bodies take one now and then as the trees rebalance. A
+    // scratch tree made and cleared leaves them in the pool at the size the library uses.
+    {
+        btDbvt scratch;
+        for (int i = 0; i < 256; ++i)
+            scratch.insert(btDbvtVolume::FromCR(btVector3(static_cast<btScalar>(i), 0, 0), 0.5f), nullptr);
+        scratch.clear();
+    }
+    // And spare joints: a plate down to its last screw starts to swing on a new hinge.
+    BlockPool::Reserve(sizeof(btHingeConstraint), 16);
+    BlockPool::Reserve(sizeof(btPoint2PointConstraint), 16);
     colliders_.reserve(512);
     bodies_.reserve(64);
     contacts_.reserve(256);

@@ -5,6 +5,7 @@
 // and query, so it compares first and recomputes only what moved.
 #include <vector>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 
@@ -71,7 +72,8 @@ private:
         Vector3 position, euler, scale;
         Quaternion rotation;
     };
-    std::vector<Level> levels_;
+    // From the block pool: a chain made for a new body, or deepened by a reparent, reuses a block.
+    std::vector<Level, PoolAllocator<Level>> levels_;
     bool captured_ = false;
 };
 

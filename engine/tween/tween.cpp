@@ -31,7 +31,7 @@ struct Item {
     std::uint32_t generation = 0;
     double start = 0;     // seconds from the start of the sequence (a nested tween's delay included)
     double duration = 0;  // all loops of the nested tween
-    std::function<void()> fn;
+    Callback<void()> fn;
 };
 
 // Pool bookkeeping of a record; it outlives each use of the record.
@@ -89,14 +89,15 @@ struct Scalars {
 struct Record : Header, Scalars {
     std::shared_ptr<LifeToken> targetToken;   // the target set by SetTarget (or the transform's object)
     std::shared_ptr<LifeToken> subjectToken;  // the object owning the transform being written
-    std::function<void()> onUpdate, onStepComplete, onComplete;
+    Callback<void()> onUpdate, onStepComplete, onComplete;
     ValueAccessor* accessor = nullptr;
-    std::function<void()> onStart, onKill;
+    Callback<void()> onStart, onKill;
     std::string stringId;
     AnimationCurve curve;
-    std::vector<Vector3> path;
-    std::vector<float> pathLengths;
-    std::vector<Item> items;
+    // From the block pool: a record reused for a longer sequence or path grows into a kept block.
+    std::vector<Vector3, PoolAllocator<Vector3>> path;
+    std::vector<float, PoolAllocator<float>> pathLengths;
+    std::vector<Item, PoolAllocator<Item>> items;
     alignas(16) unsigned char accessorStorage[kAccessorStorage];
 };
 
@@ -660,7 +661,7 @@ public:
 
     // ---- paths ----
 
-    static Vector3 CatmullRom(const std::vector<Vector3>& p, std::size_t seg, float t) {
+    static Vector3 CatmullRom(const std::vector<Vector3, PoolAllocator<Vector3>>& p, std::size_t seg, float t) {
         const std::size_t n = p.size();
         const Vector3 p1 = p[seg];
         const Vector3 p2 = p[seg + 1];
@@ -699,7 +700,7 @@ public:
 
     // The point at fraction `u` of the path's length.
     static Vector3 PathPoint(const Record& r, float u) {
-        const std::vector<Vector3>& p = r.path;
+        const auto& p = r.path;
         if (p.size() < 2 || u <= 0.0f) return p.front();
         const float total = r.pathLengths.back();
         if (u >= 1.0f || total <= 0.0f) return p.back();
@@ -719,9 +720,9 @@ public:
     // ---- callbacks ----
 
     // Runs a stored callback. It is moved out while it runs, so the callback may replace itself.
-    static void Fire(std::function<void()>& slot) {
+    static void Fire(Callback<void()>& slot) {
         if (!slot) return;
-        std::function<void()> fn = std::move(slot);
+        Callback<void()> fn = std::move(slot);
         slot = nullptr;
         try {
             fn();
@@ -977,7 +978,7 @@ Self TweenOps<Self>::SetId(std::string_view id) const {
 
 #define GLASSPIN_TWEEN_CALLBACK(Name, member)                           \
     template <class Self>                                               \
-    Self TweenOps<Self>::Name(std::function<void()> fn) const {         \
+    Self TweenOps<Self>::Name(Callback<void()> fn) const {            \
         if (Record* r = detail::Pool().Control(id_)) r->member = std::move(fn); \
         return Self(id_);                                               \
     }
@@ -1144,7 +1145,7 @@ SequenceHandle SequenceHandle::PrependInterval(float seconds) const {
     return *this;
 }
 
-SequenceHandle SequenceHandle::AppendCallback(std::function<void()> fn) const {
+SequenceHandle SequenceHandle::AppendCallback(Callback<void()> fn) const {
     if (Record* s = detail::Pool().EditableSequence(id_)) {
         detail::Item it;
         it.callback = true;
@@ -1155,7 +1156,7 @@ SequenceHandle SequenceHandle::AppendCallback(std::function<void()> fn) const {
     return *this;
 }
 
-SequenceHandle SequenceHandle::PrependCallback(std::function<void()> fn) const {
+SequenceHandle SequenceHandle::PrependCallback(Callback<void()> fn) const {
     if (Record* s = detail::Pool().EditableSequence(id_)) {
         detail::Item it;
         it.callback = true;
@@ -1166,7 +1167,7 @@ SequenceHandle SequenceHandle::PrependCallback(std::function<void()> fn) const {
     return *this;
 }
 
-SequenceHandle SequenceHandle::InsertCallback(float atPosition, std::function<void()> fn) const {
+SequenceHandle SequenceHandle::InsertCallback(float atPosition, Callback<void()> fn) const {
     if (Record* s = detail::Pool().EditableSequence(id_)) {
         detail::Item it;
         it.callback = true;
@@ -1268,7 +1269,7 @@ TweenHandle LocalPath(Transform& t, std::initializer_list<Vector3> points, float
     return MakePath(t, true, std::span<const Vector3>(points.begin(), points.size()), duration, type);
 }
 
-TweenHandle DelayedCall(float delay, std::function<void()> fn, bool unscaled) {
+TweenHandle DelayedCall(float delay, Callback<void()> fn, bool unscaled) {
     Record* r = detail::Pool().NewRecord(Kind::Empty);
     if (r) {
         r->duration = std::max(0.0f, delay);

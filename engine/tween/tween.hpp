@@ -33,6 +33,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/callback.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/tween/ease.hpp"
@@ -126,15 +127,15 @@ public:
     Self SetId(const char* id) const { return SetId(std::string_view(id)); }
 
     // Once, when the tween first starts playing (after its delay).
-    Self OnStart(std::function<void()> fn) const;
+    Self OnStart(Callback<void()> fn) const;
     // Every update that moved the tween.
-    Self OnUpdate(std::function<void()> fn) const;
+    Self OnUpdate(Callback<void()> fn) const;
     // At the end of each loop.
-    Self OnStepComplete(std::function<void()> fn) const;
+    Self OnStepComplete(Callback<void()> fn) const;
     // When the tween reaches its end (not when killed).
-    Self OnComplete(std::function<void()> fn) const;
+    Self OnComplete(Callback<void()> fn) const;
     // When the tween ends, by completing or being killed (not when its target is destroyed).
-    Self OnKill(std::function<void()> fn) const;
+    Self OnKill(Callback<void()> fn) const;
 
     // Ends the tween where it is, or at its end (with callbacks) when `complete`.
     void Kill(bool complete = false) const;
@@ -192,9 +193,9 @@ public:
     SequenceHandle AppendInterval(float seconds) const;
     // Moves everything later by `seconds`.
     SequenceHandle PrependInterval(float seconds) const;
-    SequenceHandle AppendCallback(std::function<void()> fn) const;
-    SequenceHandle PrependCallback(std::function<void()> fn) const;
-    SequenceHandle InsertCallback(float atPosition, std::function<void()> fn) const;
+    SequenceHandle AppendCallback(Callback<void()> fn) const;
+    SequenceHandle PrependCallback(Callback<void()> fn) const;
+    SequenceHandle InsertCallback(float atPosition, Callback<void()> fn) const;
 
     operator TweenHandle() const { return TweenHandle(id_); }
 
@@ -276,7 +277,7 @@ TweenHandle LocalPath(Transform& transform, std::initializer_list<Vector3> point
 
 // Calls `fn` once, `delay` seconds from now (game time, or real time when `unscaled`). Killing the
 // handle before then cancels the call.
-TweenHandle DelayedCall(float delay, std::function<void()> fn, bool unscaled = false);
+TweenHandle DelayedCall(float delay, Callback<void()> fn, bool unscaled = false);
 
 // An empty sequence to add tweens, intervals and callbacks to.
 SequenceHandle Sequence();

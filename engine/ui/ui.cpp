@@ -89,6 +89,8 @@ void ReleaseScratch(bool rendererAlive) {
     s.scratchOwner = nullptr;
 }
 
+void InvalidatePlan();
+
 void ResetState() {
     State& s = S();
     // An engine can end with the renderer still set (and perhaps destroyed already).
@@ -101,6 +103,7 @@ void ResetState() {
     s.nodes.clear();
     s.events.Reset();
     s.drawCount = 0;
+    InvalidatePlan();
 }
 
 Binding::~Binding() {
@@ -147,24 +150,62 @@ void EnsureBound() {
 
 // ---- layout ----
 
-void LayoutAxis(RectTransform& rt, int axis) {
-    if (ContentSizeFitter* f = RectAccess::FitterSlot(rt); f && f->Enabled()) f->Apply(axis);
-    if (LayoutGroup* g = RectAccess::LayoutGroupSlot(rt); g && g->Enabled()) g->Arrange(axis);
+// The layout runs only on the rects that hold a content size fitter or a layout group: the rest
+// of a canvas has nothing to lay out. Which rects those are is found by a walk of the canvases,
+// kept until the hierarchy changes (an object made, destroyed, moved, switched on or off, or given
+// a component) or the canvases do; a steady frame walks no tree. The order is the walk's: width
+// first over a canvas, then height, each rect before its children.
+struct LayoutPlan {
+    std::uint64_t version = 0;
+    bool valid = false;
+    std::vector<Canvas*> canvases;
+    std::vector<RectTransform*> drivers;
+    std::vector<std::size_t> ends;  // per canvas: one past its last driver
+};
+
+LayoutPlan& Plan() {
+    static LayoutPlan* plan = new LayoutPlan();
+    return *plan;
+}
+
+void InvalidatePlan() { Plan().valid = false; }
+
+void CollectDrivers(RectTransform& rt, std::vector<RectTransform*>& out) {
+    if (RectAccess::FitterSlot(rt) || RectAccess::LayoutGroupSlot(rt)) out.push_back(&rt);
     for (GameObject* child : rt.gameObject()->Children()) {
         if (!child->ActiveSelf()) continue;
-        if (RectTransform* c = RectAccess::Of(child)) LayoutAxis(*c, axis);
+        if (RectTransform* c = RectAccess::Of(child)) CollectDrivers(*c, out);
     }
+}
+
+void LayoutDriver(RectTransform& rt, int axis) {
+    if (ContentSizeFitter* f = RectAccess::FitterSlot(rt); f && f->Enabled()) f->Apply(axis);
+    if (LayoutGroup* g = RectAccess::LayoutGroupSlot(rt); g && g->Enabled()) g->Arrange(axis);
 }
 
 void LayoutAll() {
     State& s = S();
-    for (std::size_t i = 0; i < s.canvases.size(); ++i) {
-        Canvas* canvas = s.canvases[i];
+    LayoutPlan& plan = Plan();
+    if (!plan.valid || plan.version != detail::gHierarchyVersion || plan.canvases != s.canvases) {
+        plan.canvases.assign(s.canvases.begin(), s.canvases.end());
+        plan.drivers.clear();
+        plan.ends.clear();
+        for (Canvas* canvas : plan.canvases) {
+            if (RectTransform* root = canvas->rectTransform()) CollectDrivers(*root, plan.drivers);
+            plan.ends.push_back(plan.drivers.size());
+        }
+        plan.version = detail::gHierarchyVersion;
+        plan.valid = true;
+    }
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < plan.canvases.size(); ++i) {
+        Canvas* canvas = plan.canvases[i];
+        const std::size_t end = plan.ends[i];
         canvas->Refresh();
-        RectTransform* root = canvas->rectTransform();
-        if (!root) continue;
-        LayoutAxis(*root, 0);
-        LayoutAxis(*root, 1);
+        if (canvas->rectTransform())
+            for (int axis = 0; axis < 2; ++axis)
+                for (std::size_t k = begin; k < end; ++k) LayoutDriver(*plan.drivers[k], axis);
+        begin = end;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <initializer_list>
 
 #include "engine/core/log.hpp"
 #include "game/core/primitive_extensions.hpp"
@@ -15,10 +15,23 @@ struct Part {
     char unit;
 };
 
+// At most four parts (days to seconds), kept in place: countdown labels are made every second.
+struct PartList {
+    Part items[4]{};
+    std::size_t count = 0;
+    PartList& operator=(std::initializer_list<Part> parts) {
+        count = 0;
+        for (const Part& p : parts) items[count++] = p;
+        return *this;
+    }
+    std::size_t size() const { return count; }
+    const Part& operator[](std::size_t i) const { return items[i]; }
+};
+
 // Whole units as 32-bit values; a span too long for them wraps like the 32-bit arithmetic it mirrors.
 std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(v); }
 
-bool Parts(engine::TimeSpan d, TimeFormat format, std::vector<Part>& out) {
+bool Parts(engine::TimeSpan d, TimeFormat format, PartList& out) {
     const std::int64_t days = d.Days(), hours = d.Hours(), minutes = d.Minutes(), seconds = d.Seconds();
     const std::int64_t totalHours = days * 24 + hours;
     const std::int64_t totalMinutes = totalHours * 60 + minutes;
@@ -61,7 +74,7 @@ std::string ToString(engine::TimeSpan duration, StringFormat stringFormat, TimeF
 }
 
 std::string ToStringColonFormat(engine::TimeSpan duration, TimeFormat format) {
-    std::vector<Part> parts;
+    PartList parts;
     if (!Parts(duration, format, parts)) return {};
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -72,7 +85,7 @@ std::string ToStringColonFormat(engine::TimeSpan duration, TimeFormat format) {
 }
 
 std::string ToStringShortFormat(engine::TimeSpan duration, TimeFormat format) {
-    std::vector<Part> parts;
+    PartList parts;
     if (!Parts(duration, format, parts)) return {};
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -17,7 +17,8 @@ void ChangeAxis(Transform& t, int axis, float value, Get get, Set set) {
 
 std::vector<engine::GameObject*> ChildrenOf(Transform& parent) {
     // A copy: destroying a child at once takes it out of the parent's list.
-    return parent.gameObject().Children();
+    const auto& children = parent.gameObject().Children();
+    return {children.begin(), children.end()};
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using TransformExtensions::SetActive;
 // Screws still on the plates: with none a booster has nothing to act on.
 bool ScrewsLeft() {
     const Level* level = CurrentLevel();
-    return level && !level->ScrewsOnPlates().empty();
+    return level && level->HasScrewsOnPlates();
 }
 
 }  // namespace

@@ -146,7 +146,20 @@ bool CoreManager::IsAllScrewStable() const {
 
 void CoreManager::CheckForScrewOnBoard(BoxScrew* box) {
     if (!Live(box) || box->IsFull()) return;
-    const std::vector<engine::Handle<Hole>> holes = holes_on_board;
+    // A copy, as pulling a screw up may change the holes; kept for the next box (nested calls
+    // get their own).
+    std::vector<engine::Handle<Hole>> own;
+    std::vector<engine::Handle<Hole>>& holes = holesScratchInUse ? own : holesScratch;
+    const bool outer = !holesScratchInUse;
+    holesScratchInUse = true;
+    holes.assign(holes_on_board.begin(), holes_on_board.end());
+    struct Leave {
+        bool outer;
+        bool& inUse;
+        ~Leave() {
+            if (outer) inUse = false;
+        }
+    } leave{outer, holesScratchInUse};
     for (const auto& handle : holes) {
         Hole* h = Live(handle);
         if (!h || !h->HasScrew()) continue;
@@ -165,7 +178,7 @@ engine::Routine CoreManager::CheckWin(BoxScrew* checkFromBox) {
     const bool last = atStart && atStart->IsLastBox(checkFromBox);
     co_await engine::NextFrame();
     const Level* level = CurrentLevel();
-    if (!level || !last || isEndGame || !level->ScrewsOnPlates().empty()) co_return;
+    if (!level || !last || isEndGame || level->HasScrewsOnPlates()) co_return;
     const int seconds = static_cast<int>(engine::Time::realtimeSinceStartup() - startTime);
     GameScreen::Current().Open_PopupWin(seconds);
 }
@@ -223,9 +236,17 @@ void CoreManager::CheckOutOfMove() {
     unblockedScrew.clear();
     const Level* level = CurrentLevel();
     if (!level) return;
-    const std::vector<Screw*> screws = level->ScrewsOnPlates();
-    if (screws.empty()) return;
-    for (Screw* s : screws) {
+    // Room for every screw of the level at once: the lists are refilled on every move.
+    if (const std::size_t n = level->screwCount > 0 ? static_cast<std::size_t>(level->screwCount) : 0;
+        screwsScratch.capacity() < n) {
+        screwsScratch.reserve(n);
+        blockedByGlassScrew.reserve(n);
+        blockedByTrapScrew.reserve(n);
+        unblockedScrew.reserve(n);
+    }
+    level->ScrewsOnPlates(screwsScratch);
+    if (screwsScratch.empty()) return;
+    for (Screw* s : screwsScratch) {
         if (s->IsBlockedByGlass()) blockedByGlassScrew.push_back(engine::HandleOf(s));
         else if (s->IsBlockedByTrap()) blockedByTrapScrew.push_back(engine::HandleOf(s));
         else unblockedScrew.push_back(engine::HandleOf(s));

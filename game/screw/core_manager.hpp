@@ -47,6 +47,10 @@ public:
     std::vector<engine::Handle<Screw>> blockedByGlassScrew;
     std::vector<engine::Handle<Screw>> blockedByTrapScrew;
     std::vector<engine::Handle<Screw>> unblockedScrew;
+    // Storage the out-of-move check reuses on every move.
+    std::vector<Screw*> screwsScratch;
+    std::vector<engine::Handle<Hole>> holesScratch;
+    bool holesScratchInUse = false;
 
     // The scene's play core, found without making one (a screen shown without a board has none).
     static CoreManager* Find();

@@ -138,19 +138,27 @@ bool Level::IsLastBox(const BoxScrew* box) const {
 }
 
 void Level::CountNextStep() {
-    // Ice breaks before doors toggle, doors before bombs count.
-    std::vector<IceTrap*> ice;
+    // Ice breaks before doors toggle, doors before bombs count. The traps are listed first (a
+    // step may change the lists), into storage kept for the next tap; a step taken inside a step
+    // lists into storage of its own.
+    StepLists own;
+    StepLists& lists = stepDepth++ == 0 ? stepLists : own;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{stepDepth};
+    lists.ice.clear();
     for (const auto& i : ice_list)
-        if (IceTrap* t = Live(i)) ice.push_back(t);
-    for (IceTrap* t : ice) t->Ice_Break();
-    std::vector<DoorTrap*> doors;
+        if (IceTrap* t = Live(i)) lists.ice.push_back(t);
+    for (IceTrap* t : lists.ice) t->Ice_Break();
+    lists.doors.clear();
     for (const auto& d : door_list)
-        if (DoorTrap* t = Live(d)) doors.push_back(t);
-    for (DoorTrap* t : doors) t->ChangeState();
-    std::vector<Screw*> bombs;
+        if (DoorTrap* t = Live(d)) lists.doors.push_back(t);
+    for (DoorTrap* t : lists.doors) t->ChangeState();
+    lists.bombs.clear();
     for (const auto& b : bomb_list)
-        if (Screw* s = Live(b)) bombs.push_back(s);
-    for (Screw* s : bombs) s->NextStepBomb();
+        if (Screw* s = Live(b)) lists.bombs.push_back(s);
+    for (Screw* s : lists.bombs) s->NextStepBomb();
 }
 
 bool Level::ResetCDForBomb() {
@@ -212,9 +220,20 @@ bool Level::TrapsAtRest() const {
 
 std::vector<Screw*> Level::ScrewsOnPlates() const {
     std::vector<Screw*> out;
+    ScrewsOnPlates(out);
+    return out;
+}
+
+void Level::ScrewsOnPlates(std::vector<Screw*>& out) const {
+    out.clear();
     for (const auto& h : screw_list)
         if (Screw* s = Live(h)) out.push_back(s);
-    return out;
+}
+
+bool Level::HasScrewsOnPlates() const {
+    for (const auto& h : screw_list)
+        if (Live(h)) return true;
+    return false;
 }
 
 void Level::RemoveFromRegistries(Screw* screw) {

@@ -73,12 +73,23 @@ public:
 
     // Screws still on their plates, live ones only.
     std::vector<Screw*> ScrewsOnPlates() const;
+    // The same into `out` (cleared first, its storage reused), and whether there is any.
+    void ScrewsOnPlates(std::vector<Screw*>& out) const;
+    bool HasScrewsOnPlates() const;
     void RemoveFromRegistries(Screw* screw);
 
 protected:
     void Awake() override;
 
 private:
+    // The traps one step walks, kept from tap to tap.
+    struct StepLists {
+        std::vector<IceTrap*> ice;
+        std::vector<DoorTrap*> doors;
+        std::vector<Screw*> bombs;
+    };
+    StepLists stepLists;
+    int stepDepth = 0;
     bool keyLockPaired = false;
     engine::Routine AfterPair();
     BoxScrew* MakeBox(int queueIndex, engine::Vector3 position);

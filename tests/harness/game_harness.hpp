@@ -47,6 +47,7 @@ public:
     // Whether the services came up (false when another run owns the data folder).
     bool Connected() const { return connected_; }
 
+    engine::HeadlessDriver& Driver() { return *driver_; }
     void RunFrames(int n) { driver_->RunFrames(n); }
     void RunSeconds(double s) { driver_->RunSeconds(s); }
     bool RunUntil(const std::function<bool()>& done, int maxFrames) { return driver_->RunUntil(done, maxFrames); }

@@ -1,7 +1,19 @@
 #pragma once
 // Counts heap allocations, to prove that steady frames make none. A program that links
-// allocation_counter.cpp has its global operator new and delete replaced by malloc-based ones that
-// count calls while `gCounting` is on (AddressSanitizer still checks them, through malloc).
+// allocation_counter.cpp counts every call into the C heap (malloc, calloc, realloc and the aligned
+// forms), so operator new and the libraries' own allocations (Bullet, SDL, spdlog, libstdc++) are
+// counted too:
+// - under AddressSanitizer, through the sanitizer's allocation hook (it owns malloc there);
+// - otherwise, by malloc and friends defined in the program, which forward to the C library's
+//   allocator (glibc looks them up in the program first, shared libraries included).
+// Only the thread that switches counting on is counted (the frame's thread); other threads' calls
+// go to `gOtherThreadAllocations`. SDL's own calls (through SDL_malloc) are also counted apart in
+// `gSdlAllocations`: SDL's software rasteriser allocates inside every draw call, so tests that draw
+// through it hold the rest of the program to zero.
+// With GLASSPIN_ALLOC_STACKS=N in the environment, a sanitizer build prints the call stack of the
+// first N allocations counted, to find where they come from.
+#include <pthread.h>
+
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -10,14 +22,47 @@
 
 namespace test_support {
 
-extern std::atomic<bool> gCounting;
+// `gCounting = true` starts counting on the calling thread; `gCounting = false` stops.
+class CountingSwitch {
+public:
+    CountingSwitch& operator=(bool on) noexcept {
+        if (on) thread_.store(pthread_self(), std::memory_order_relaxed);
+        on_.store(on, std::memory_order_release);
+        return *this;
+    }
+    bool load(std::memory_order order = std::memory_order_relaxed) const noexcept { return on_.load(order); }
+    operator bool() const noexcept { return load(); }
+    // Whether an allocation on the calling thread is counted now.
+    bool CountsHere() const noexcept {
+        return on_.load(std::memory_order_relaxed) && pthread_equal(thread_.load(std::memory_order_relaxed), pthread_self());
+    }
+
+private:
+    std::atomic<bool> on_{false};
+    std::atomic<pthread_t> thread_{};
+};
+
+extern CountingSwitch gCounting;
 extern std::atomic<long> gAllocations;
+// Allocations of other threads while counting was on.
+extern std::atomic<long> gOtherThreadAllocations;
+// Those of gAllocations that SDL made itself.
+extern std::atomic<long> gSdlAllocations;
+
+// The allocations counted that SDL did not make itself.
+inline long AllocationsOutsideSdl() { return gAllocations.load() - gSdlAllocations.load(); }
 // The sizes of the first eight allocations counted, to tell where an allocation came from.
 extern std::atomic<std::size_t> gSizes[8];
+
+// From now on, prints the stacks of the next `n` allocations counted (sanitizer builds; a test can
+// call it once its warm-up is over).
+void PrintNextStacks(long n);
 
 // Allocations made while `frames` frames run.
 inline long CountAllocations(engine::HeadlessDriver& driver, int frames) {
     gAllocations = 0;
+    gOtherThreadAllocations = 0;
+    gSdlAllocations = 0;
     gCounting = true;
     driver.RunFrames(frames);
     gCounting = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -22,7 +24,14 @@ namespace {
 using engine::DateTime;
 using engine::TimeSpan;
 
-void Trace(const std::string& text) { engine::Log::Info(text); }
+void Trace(std::string_view text) { engine::Log::Info(text); }
+
+// "<label><seconds>", formatted in place: the home's countdown asks every second.
+void TraceSeconds(const char* label, long long seconds) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s%lld", label, seconds);
+    Trace(line);
+}
 
 // Whole seconds from `from` to `to`, truncated toward zero.
 long long SecondsBetween(DateTime from, DateTime to) {
@@ -256,9 +265,9 @@ int BattlePassManager::GetRemainEventTime() {
         // would never see.
         SaveData();
     }
-    Trace("timeRemainStart: " + std::to_string(SecondsBetween(now, *start)));
-    Trace("timeRemain: " + std::to_string(SecondsBetween(now, *end)));
-    Trace("timeNextEvent: " + std::to_string(SecondsBetween(now, *next)));
+    TraceSeconds("timeRemainStart: ", static_cast<long long>(SecondsBetween(now, *start)));
+    TraceSeconds("timeRemain: ", static_cast<long long>(SecondsBetween(now, *end)));
+    TraceSeconds("timeNextEvent: ", static_cast<long long>(SecondsBetween(now, *next)));
     if (*start > now) {
         // The clock reads before the season began (a device clock behind after a failed time
         // fetch): the season is left as it is, never wiped for having "run out".

@@ -66,8 +66,10 @@ TEST(SteadyFrame, AllocatesNothingOnceWarm) {
     for (int i = 0; i < 3; ++i, ++hud.score) Frame(*r, *tile, list, hud);
 
     gAllocations = 0;
+    test_support::gSdlAllocations = 0;
     gCounting = true;
     for (int i = 0; i < 4; ++i, ++hud.score) Frame(*r, *tile, list, hud);
     gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    // SDL's software rasteriser allocates inside its draw calls; everything else makes none.
+    EXPECT_EQ(test_support::AllocationsOutsideSdl(), 0);
 }

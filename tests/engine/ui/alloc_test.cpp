@@ -28,7 +28,11 @@ struct AllocFixture : ui_test::UiFixture {
     }
     void TearDown() override { Ui::SetRenderer(nullptr); }
 
-    long Count(int frames) { return test_support::CountAllocations(driver, frames); }
+    // SDL's software rasteriser allocates inside its draw calls; everything else makes none.
+    long Count(int frames) {
+        test_support::CountAllocations(driver, frames);
+        return test_support::AllocationsOutsideSdl();
+    }
 };
 
 TEST_F(AllocFixture, SteadyFramesWithDrawingAndADragAllocateNothing) {
