@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/data_manager.hpp"
+#include "game/core/game_manager.hpp"
 #include "game/home/mountain_climb.hpp"
 #include "game/core/popup_base.hpp"
 #include "game/core/popup_id.hpp"
@@ -622,6 +623,12 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
             break;
         }
         if (claimed) continue;
+        // The pass screen (opened by the pass's own flow, over the whole home) comes before
+        // anything under it.
+        if (PassOpen()) {
+            co_await PlayPass(self, scene);
+            continue;
+        }
         // The climb: its notices and board are dismissed, a climb is entered while the day has
         // entries left (the entry itself starts the level), and during one the board is opened
         // to race the levels played since.
@@ -681,6 +688,27 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
             self->passVisitedScene = scene;
             if (engine::GameObject* button = engine::Engine::Current().Find("ButtonBattlePass")) {
                 co_await PressButton(self, scene, engine::HandleOf(button));
+                continue;
+            }
+        }
+        // The day's bonus and spins, once per home visit each, while they have something to give.
+        if (self->bonusVisitedScene != scene) {
+            self->bonusVisitedScene = scene;
+            GameData& data = DataManager::Ins()->gameData;
+            const GameConfig& config = GameManager::Ins()->Config();
+            engine::GameObject* bonus = ActiveNamed("ButtonDailyBonus");
+            if (bonus && (PopupDailyBonus::IsAvailableToday(data, config) ||
+                          ButtonDailyBonus::HasNotification(data, config, GameManager::Ins()->Now()))) {
+                co_await PressButton(self, scene, engine::HandleOf(bonus));
+                continue;
+            }
+        }
+        if (self->spinVisitedScene != scene) {
+            self->spinVisitedScene = scene;
+            const GameData& data = DataManager::Ins()->gameData;
+            engine::GameObject* spin = ActiveNamed("ButtonSpin");
+            if (spin && (data.isAdSpinAvailable || data.isIAPSpinAvailable)) {
+                co_await PressButton(self, scene, engine::HandleOf(spin));
                 continue;
             }
         }

@@ -3,6 +3,7 @@
 // alone, through the same input road as a finger. On the board it asks the level solver for a
 // winning order from the board as it stands and taps the next screw once nothing moves; it
 // claims the win popup's plain reward, gives a lost level up (and confirms the life it costs),
+// opens the home's daily bonus and spin wheel once a visit while they have something to give,
 // starts the next level from the home screen, takes one more life by ad when none is left, and
 // closes the feature notice, the booster introductions and full-screen ads. It lives across scene
 // switches.
@@ -92,6 +93,9 @@ private:
     int levelsLost = 0;
     // The home visit whose pass button has been pressed.
     std::uint64_t passVisitedScene = ~std::uint64_t{0};
+    // The home visits whose daily bonus and spin wheel buttons have been pressed.
+    std::uint64_t bonusVisitedScene = ~std::uint64_t{0};
+    std::uint64_t spinVisitedScene = ~std::uint64_t{0};
     int screwTaps = 0;
     bool loseOnPurpose = false;
     bool saidNoLives = false;
