@@ -613,8 +613,10 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
         if (!SceneShown()) continue;
         // A reward show over the home (the level chest after a win) is claimed first.
         bool claimed = false;
-        // ... and so is the screw collection's weekly introduction, which waits for its OK.
-        for (const char* claim : {"GiftBoxClaim", "DCGiftBoxClaim", "RewardClaim", "ButtonIntroduceOk"}) {
+        // ... and so are the screw collection's weekly introduction, which waits for its OK, and
+        // the calendar's first-time notice.
+        for (const char* claim : {"GiftBoxClaim", "DCGiftBoxClaim", "RewardClaim", "ButtonIntroduceOk",
+                                  "ButtonTapToContinueDC"}) {
             engine::GameObject* show = engine::Engine::Current().Find(claim);
             const engine::Button* button = show ? show->GetComponent<engine::Button>() : nullptr;
             if (!button || !show->ActiveInHierarchy() || !button->IsInteractable()) continue;

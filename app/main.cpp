@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <thread>
@@ -73,7 +75,9 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o, const DoneTest
     glasspin::UsePortraitPlayfield(*renderer);
     engine::HeadlessDriver driver(e);
     int frames = o.frames;
-    if (o.seconds > 0) frames = static_cast<int>(o.seconds / driver.StepSize() + 0.5);
+    // Held within an int: a very long run is a run that the levels count or a signal ends.
+    if (o.seconds > 0)
+        frames = static_cast<int>(std::min(o.seconds / driver.StepSize() + 0.5, double(std::numeric_limits<int>::max())));
     bool drawNow = false;
     int hook = e.AddPhaseHook(engine::Phase::Render, [&] {
         if (drawNow) DrawFrame(*renderer);
@@ -260,7 +264,10 @@ int main(int argc, char** argv) {
                                                                   .playDaily = o.autoplayDaily}));
         const DoneTest done = [&bot, levels = o.levels] {
             const glasspin::AutoplayBot* b = bot.Get();
-            return levels > 0 && b && b->LevelsWon() + b->LevelsLost() >= levels;
+            if (levels <= 0 || !b || b->LevelsWon() + b->LevelsLost() < levels) return false;
+            engine::Log::Info("Autoplay: " + std::to_string(b->LevelsWon()) + " levels won and " +
+                              std::to_string(b->LevelsLost()) + " lost; quitting");
+            return true;
         };
         if (o.cheats) glasspin::CheatConsole::Create();
         rc = o.headless ? RunHeadless(e, o, done) : RunWindow(e, o, done);

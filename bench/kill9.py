@@ -17,11 +17,14 @@ After every kill the record must hold:
   - the level never goes back: levelIndex is never below the one before the run;
   - coins and boosters never go negative;
   - coins never jump by an unearned reward. Every coin credit of the game goes through one
-    change method that first writes a "coins_earn" analytics line (flushed line by line, on the
-    main thread, before the save that carries the credit is even queued). So the coins a run adds
-    to the record are bounded by what it earned: new coins - old coins <= the sum of the run's
-    "coins_earn" values. And no single credit may pass the largest single reward the game can
-    pay (R_MAX below): a credit above it is a corrupt amount, not a reward.
+    change method that writes a "coins_earn" analytics line (flushed line by line, on the main
+    thread, before the save that carries the credit is even queued) once the analytics service is
+    ready; before that the event is dropped by design, and the only credits made that early are
+    the rewards a killed run left owed, which the record lists ("bonusRewardsOwed",
+    "levelChestOwed", the pass's "owedRewards", ...). So the coins a run adds are bounded by
+        new coins - old coins <= the run's "coins_earn" values + the coins owed in the old record,
+    each term capped by the largest single reward the game can pay (R_MAX below); a credit above
+    R_MAX is a corrupt amount, not a reward, and is a fault of its own.
 
 The largest single reward: the built-in tables pay at most 1000 coins at once (the spin wheel's
 free "Spin again", top segment; game/home/spin_wheel.cpp), above the win popup's 10 coins times
@@ -93,10 +96,28 @@ def largest_single_reward(content_dir):
     return best[name], name
 
 
+# The lists of rewards taken and not yet credited, in the player record and the pass record.
+OWED_LISTS = ["bonusRewardsOwed", "levelChestOwed", "dcRewardOwed", "climbChestOwed", "wslChestOwed"]
+
+
+def owed_coins(rec, r_max):
+    """The coins the record says are due: taken rewards that a killed run had not credited."""
+    total = 0
+    game = rec.game or {}
+    for key in OWED_LISTS:
+        total += sum(min(int(r.get("amount", 0)), r_max) for r in game.get(key, []) if r.get("type") == COIN_TYPE)
+    total += sum(min(int(r.get("RewardAmount", 0)), r_max) for r in game.get("scRewardOwed", [])
+                 if r.get("RewardType") == COIN_TYPE)
+    total += sum(min(int(r.get("itemValue1", 0)), r_max) for r in (rec.pass_record or {}).get("owedRewards", [])
+                 if r.get("bonusItemTypes") == PASS_COIN_ITEM)
+    return total
+
+
 class Record:
     def __init__(self):
         self.exists = False
         self.game = None
+        self.pass_record = None
         self.unreadable_keys = []
         self.faults = []
 
@@ -143,6 +164,8 @@ def read_record(data_dir, scratch):
         if key == "GameData":
             rec.exists = True
             rec.game = value
+        else:
+            rec.pass_record = value
     return rec
 
 
@@ -233,8 +256,12 @@ def main():
             proc.wait(timeout=delay)
             stats["early_exit"] += 1  # ended by itself: its record is checked all the same
         except subprocess.TimeoutExpired:
-            proc.send_signal(signal.SIGKILL)
-            proc.wait()
+            pass
+        finally:
+            # Also when the bench itself is stopped: no game is left running on the folder.
+            if proc.poll() is None:
+                proc.send_signal(signal.SIGKILL)
+                proc.wait()
         run_seconds += time.monotonic() - t0
 
         faults = []
@@ -274,10 +301,11 @@ def main():
                 if level < old_level:
                     stats["level_back"] += 1
                     faults.append("level went back: %d -> %d" % (old_level + 1, level + 1))
-                if coins - old_coins > earned:
+                owed = owed_coins(prev, r_max)
+                if coins - old_coins > earned + owed:
                     stats["unearned"] += 1
-                    faults.append("coins %d -> %d, +%d, but the run earned %d (%s)" % (
-                        old_coins, coins, coins - old_coins, earned, earns))
+                    faults.append("coins %d -> %d, +%d, but the run earned %d and %d were owed (%s)" % (
+                        old_coins, coins, coins - old_coins, earned, owed, earns))
         if faults:
             faults_shown += 1
             if faults_shown <= 20:
@@ -299,7 +327,7 @@ def main():
           % (stats["level_back"], stats["negative"], stats["unearned"], stats["over_max"]))
     print("new days: %d; kills before any record: %d" % (stats["new_days"], stats["no_record"]))
     if prev.game is not None:
-        print("max level reached: %d; coins at the end: %d; coins credited by the kept runs: %d"
+        print("max level reached: %d; coins at the end: %d; coins the runs reported earning: %d"
               % (max_level, int(prev.game.get("coinAmount", 0)), earned_total))
     print("coin credits seen, by source: %s" % ", ".join("%s %d" % kv for kv in sorted(sources.items())))
     print("run time: %.0f s (%.2f s a run on average before its kill)" % (total, run_seconds / max(1, args.kills)))
