@@ -78,6 +78,8 @@ constexpr double kAfterPressSeconds = 1.0;
 // failed tries in a row, up to kMaxBlockedWaits times that.
 constexpr double kBlockedWaitSeconds = 0.25;
 constexpr int kMaxBlockedWaits = 8;
+// A home button that opened nothing is pressed again at most this many times a visit.
+constexpr int kHomePresses = 3;
 // With no winning order from the board as it stands, the bot looks again this much later.
 constexpr double kUnsolvedWaitSeconds = 2.0;
 // The search budget behind each first tap tried when planning around a refused screw.
@@ -656,6 +658,31 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
                 co_await PressButton(self, scene, engine::HandleOf(entry));
                 continue;
             }
+        // The day's bonus and spins, once per home visit each, while they have something to give;
+        // before a climb, whose entry starts a level at once. A press that opened nothing (a
+        // popup came up over the button meanwhile) is made again, a few times at most.
+        if (self->homeTries.scene != scene) self->homeTries = {scene};
+        if (HomeTries& tries = self->homeTries; !AnyPopupOpen() && (tries.bonus < kHomePresses || tries.spin < kHomePresses)) {
+            GameData& data = DataManager::Ins()->gameData;
+            const GameConfig& config = GameManager::Ins()->Config();
+            engine::GameObject* bonus = ActiveNamed("ButtonDailyBonus");
+            engine::GameObject* spin = ActiveNamed("ButtonSpin");
+            if (bonus && tries.bonus < kHomePresses &&
+                (PopupDailyBonus::IsAvailableToday(data, config) ||
+                 ButtonDailyBonus::HasNotification(data, config, GameManager::Ins()->Now()))) {
+                co_await PressButton(self, scene, engine::HandleOf(bonus));
+                const bool opened = UIManager::HasInstance() && (UIManager::Ins()->IsPopupOpen(PopupId::DailyBonus) ||
+                                                                 UIManager::Ins()->IsPopupOpen(PopupId::DailyBonus2));
+                self->homeTries.bonus = opened ? kHomePresses : self->homeTries.bonus + 1;
+                continue;
+            }
+            if (spin && tries.spin < kHomePresses && (data.isAdSpinAvailable || data.isIAPSpinAvailable)) {
+                co_await PressButton(self, scene, engine::HandleOf(spin));
+                const bool opened = UIManager::HasInstance() && UIManager::Ins()->IsPopupOpen(PopupId::Spin);
+                self->homeTries.spin = opened ? kHomePresses : self->homeTries.spin + 1;
+                continue;
+            }
+        }
         if (engine::GameObject* climb = engine::Engine::Current().Find("ButtonTreasureClimb");
             climb && climb->GetComponent<ButtonMountainClimb>() && climb->ActiveInHierarchy() && !AnyPopupOpen() &&
             (DataManager::Ins()->gameData.isInSession ? DataManager::Ins()->gameData.levelEnded_count > 0
@@ -690,27 +717,6 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
             self->passVisitedScene = scene;
             if (engine::GameObject* button = engine::Engine::Current().Find("ButtonBattlePass")) {
                 co_await PressButton(self, scene, engine::HandleOf(button));
-                continue;
-            }
-        }
-        // The day's bonus and spins, once per home visit each, while they have something to give.
-        if (self->bonusVisitedScene != scene) {
-            self->bonusVisitedScene = scene;
-            GameData& data = DataManager::Ins()->gameData;
-            const GameConfig& config = GameManager::Ins()->Config();
-            engine::GameObject* bonus = ActiveNamed("ButtonDailyBonus");
-            if (bonus && (PopupDailyBonus::IsAvailableToday(data, config) ||
-                          ButtonDailyBonus::HasNotification(data, config, GameManager::Ins()->Now()))) {
-                co_await PressButton(self, scene, engine::HandleOf(bonus));
-                continue;
-            }
-        }
-        if (self->spinVisitedScene != scene) {
-            self->spinVisitedScene = scene;
-            const GameData& data = DataManager::Ins()->gameData;
-            engine::GameObject* spin = ActiveNamed("ButtonSpin");
-            if (spin && (data.isAdSpinAvailable || data.isIAPSpinAvailable)) {
-                co_await PressButton(self, scene, engine::HandleOf(spin));
                 continue;
             }
         }

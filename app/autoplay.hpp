@@ -93,9 +93,13 @@ private:
     int levelsLost = 0;
     // The home visit whose pass button has been pressed.
     std::uint64_t passVisitedScene = ~std::uint64_t{0};
-    // The home visits whose daily bonus and spin wheel buttons have been pressed.
-    std::uint64_t bonusVisitedScene = ~std::uint64_t{0};
-    std::uint64_t spinVisitedScene = ~std::uint64_t{0};
+    // Presses of the daily bonus and spin wheel buttons in one home visit.
+    struct HomeTries {
+        std::uint64_t scene = ~std::uint64_t{0};
+        int bonus = 0;
+        int spin = 0;
+    };
+    HomeTries homeTries;
     int screwTaps = 0;
     bool loseOnPurpose = false;
     bool saidNoLives = false;

@@ -21,16 +21,20 @@ slack=${GLASSPIN_SOAK_SLACK_MB:-5}
 [[ -x $game ]] || { echo "build the leak preset first: cmake --preset leak && cmake --build --preset leak"; exit 1; }
 scratch=$(mktemp -d)
 pid=
-trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+tailpid=
+trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; [[ -n $tailpid ]] && kill "$tailpid" 2>/dev/null; rm -rf "$scratch"' EXIT
 
 ended=$scratch/ended   # one line per level ended, from the game's log on stdout
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS=${LSAN_OPTIONS:-exitcode=23:log_path=$scratch/lsan}
+# verbosity=2 makes the exit's leak check leave its trace ("Attached to thread"): proof that it ran.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-exitcode=23:verbosity=2:log_path=$scratch/lsan}
 start=$(date +%s)
 "$game" --headless --autoplay --autoplay-daily --autoplay-boosters --levels "$levels" --seconds 10000000 \
-    --data-dir "$scratch/data" --time-url http://127.0.0.1:9/ 2>"$scratch/stderr" \
-    > >(grep --line-buffered -E 'Autoplay: level [0-9]+ (won|lost)' >"$ended") &
+    --data-dir "$scratch/data" --time-url http://127.0.0.1:9/ >/dev/null 2>"$scratch/stderr" &
 pid=$!
+# The log rolls over at 4 MiB; following it by name reads on into the new file.
+tail -n +1 -F "$scratch/data/glasspin.log" 2>/dev/null > >(grep --line-buffered -E 'Autoplay: level [0-9]+ (won|lost)' >"$ended") &
+tailpid=$!
 
 echo "soak of $levels levels, pid $pid; resident memory every $every s (warm-up: the first $warmup levels)"
 printf '%8s %8s %10s\n' seconds levels "VmRSS MB"
@@ -47,10 +51,14 @@ done
 status=0
 wait "$pid" || status=$?
 pid=
+sleep 1
+kill "$tailpid" 2>/dev/null || true
+tailpid=
 rc=0
 (( status == 0 )) || { echo "the game ended with status $status"; rc=1; }
 n=$(wc -l <"$ended")
 echo "levels ended: $n in $(( $(date +%s) - start )) s"
+grep -h "levels won and" "$scratch"/data/glasspin*.log | sed 's/^.*Autoplay: /the bot: /' || true
 (( n >= levels )) || { echo "the run stopped before $levels levels"; rc=1; }
 
 # After the warm-up: the first sample at or past it against the last, and the highest.
@@ -71,7 +79,10 @@ if compgen -G "$scratch/lsan*" >/dev/null && grep -q "detected memory leaks" "$s
     grep -h "SUMMARY" "$scratch"/lsan*
     grep -h -A12 "^Direct leak" "$scratch"/lsan* | head -60
     rc=1
+elif compgen -G "$scratch/lsan*" >/dev/null && grep -q "Attached to thread" "$scratch"/lsan*; then
+    echo "LeakSanitizer: no leaks (its check ran at exit)"
 else
-    echo "LeakSanitizer: no leaks"
+    echo "LeakSanitizer: its check did not run (is this the leak build?)"
+    rc=1
 fi
 exit $rc
