@@ -491,6 +491,7 @@ AutoplayBot* AutoplayBot::Create(AutoplayMode mode) {
     bot->loseOnPurpose = mode.loseOnPurpose;
     bot->useBoosters = mode.useBoosters;
     bot->playDaily = mode.playDaily;
+    bot->openBonuses = mode.openBonuses;
     return bot;
 }
 
@@ -662,7 +663,8 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
         // before a climb, whose entry starts a level at once. A press that opened nothing (a
         // popup came up over the button meanwhile) is made again, a few times at most.
         if (self->homeTries.scene != scene) self->homeTries = {scene};
-        if (HomeTries& tries = self->homeTries; !AnyPopupOpen() && (tries.bonus < kHomePresses || tries.spin < kHomePresses)) {
+        if (HomeTries& tries = self->homeTries;
+            self->openBonuses && !AnyPopupOpen() && (tries.bonus < kHomePresses || tries.spin < kHomePresses)) {
             GameData& data = DataManager::Ins()->gameData;
             const GameConfig& config = GameManager::Ins()->Config();
             engine::GameObject* bonus = ActiveNamed("ButtonDailyBonus");

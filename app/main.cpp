@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <csignal>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <thread>
@@ -261,7 +261,8 @@ int main(int argc, char** argv) {
         if (o.autoplay || o.autoplayLose || o.autoplayDaily)
             bot = engine::HandleOf(glasspin::AutoplayBot::Create({.loseOnPurpose = o.autoplayLose,
                                                                   .useBoosters = o.autoplayBoosters,
-                                                                  .playDaily = o.autoplayDaily}));
+                                                                  .playDaily = o.autoplayDaily,
+                                                                  .openBonuses = true}));
         const DoneTest done = [&bot, levels = o.levels] {
             const glasspin::AutoplayBot* b = bot.Get();
             if (levels <= 0 || !b || b->LevelsWon() + b->LevelsLost() < levels) return false;

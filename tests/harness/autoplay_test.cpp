@@ -199,7 +199,7 @@ TEST(AutoplayTest, TheBotOpensTheDaysBonusAndSpinsByItselfThenPlays) {
     ASSERT_TRUE(game.RunUntil([] { return HomeIdle(); }, 120 * 30));
     const GameData& d = DataManager::Ins()->gameData;
     ASSERT_TRUE(d.isAdSpinAvailable && d.isIAPSpinAvailable) << "a new day";
-    AutoplayBot::Create();
+    AutoplayBot::Create({.openBonuses = true});
     ASSERT_TRUE(game.RunUntil([] { return InGameScene(); }, 120 * 180));
     EXPECT_EQ(d.cardPickDay, d.daysPlayedAmount);
     EXPECT_EQ(d.db2ClaimFreeCount, 1);
