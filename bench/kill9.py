@@ -243,6 +243,7 @@ def main():
     started = time.monotonic()
     run_seconds = 0.0
     faults_shown = 0
+    seen_broken = set()
     for k in range(1, args.kills + 1):
         mode = rng.choice(modes)
         cmd = [args.game, "--headless", *mode, "--seconds", "10000000", "--data-dir", data_dir,
@@ -268,7 +269,8 @@ def main():
         rec = read_record(data_dir, scratch)
         earns = run_earnings(data_dir)
         faults += rec.faults
-        broken = glob.glob(os.path.join(data_dir, "glasspin.db.broken-*"))
+        broken = sorted(set(glob.glob(os.path.join(data_dir, "glasspin.db.broken-*"))) - seen_broken)
+        seen_broken.update(broken)
         if broken:
             faults.append("the game moved a broken database aside: %s" % [os.path.basename(b) for b in broken])
         if rec.unreadable_keys:
