@@ -19,6 +19,7 @@ struct AppOptions {
     bool autoplayBoosters = false;  // with autoplay: the bot uses boosters where they help
     bool autoplayDaily = false;  // the bot also plays today's daily challenge (implies autoplay)
     bool cheats = false;  // the testers' cheat console
+    int levels = 0;  // with autoplay: stop once the bot has seen this many screw levels end; 0: no limit
     std::string timeUrl;
     std::string ads = "on";
     // The window (or headless frame) in pixels at start.

@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/data_manager.hpp"
+#include "game/core/game_manager.hpp"
 #include "game/home/mountain_climb.hpp"
 #include "game/core/popup_base.hpp"
 #include "game/core/popup_id.hpp"
@@ -77,6 +78,8 @@ constexpr double kAfterPressSeconds = 1.0;
 // failed tries in a row, up to kMaxBlockedWaits times that.
 constexpr double kBlockedWaitSeconds = 0.25;
 constexpr int kMaxBlockedWaits = 8;
+// A home button that opened nothing is pressed again at most this many times a visit.
+constexpr int kHomePresses = 3;
 // With no winning order from the board as it stands, the bot looks again this much later.
 constexpr double kUnsolvedWaitSeconds = 2.0;
 // The search budget behind each first tap tried when planning around a refused screw.
@@ -488,6 +491,7 @@ AutoplayBot* AutoplayBot::Create(AutoplayMode mode) {
     bot->loseOnPurpose = mode.loseOnPurpose;
     bot->useBoosters = mode.useBoosters;
     bot->playDaily = mode.playDaily;
+    bot->openBonuses = mode.openBonuses;
     return bot;
 }
 
@@ -612,8 +616,10 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
         if (!SceneShown()) continue;
         // A reward show over the home (the level chest after a win) is claimed first.
         bool claimed = false;
-        // ... and so is the screw collection's weekly introduction, which waits for its OK.
-        for (const char* claim : {"GiftBoxClaim", "DCGiftBoxClaim", "RewardClaim", "ButtonIntroduceOk"}) {
+        // ... and so are the screw collection's weekly introduction, which waits for its OK, and
+        // the calendar's first-time notice.
+        for (const char* claim : {"GiftBoxClaim", "DCGiftBoxClaim", "RewardClaim", "ButtonIntroduceOk",
+                                  "ButtonTapToContinueDC"}) {
             engine::GameObject* show = engine::Engine::Current().Find(claim);
             const engine::Button* button = show ? show->GetComponent<engine::Button>() : nullptr;
             if (!button || !show->ActiveInHierarchy() || !button->IsInteractable()) continue;
@@ -622,6 +628,12 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
             break;
         }
         if (claimed) continue;
+        // The pass screen (opened by the pass's own flow, over the whole home) comes before
+        // anything under it.
+        if (PassOpen()) {
+            co_await PlayPass(self, scene);
+            continue;
+        }
         // The climb: its notices and board are dismissed, a climb is entered while the day has
         // entries left (the entry itself starts the level), and during one the board is opened
         // to race the levels played since.
@@ -647,6 +659,32 @@ engine::Routine AutoplayBot::PlayHome(AutoplayBot* self, std::uint64_t scene) {
                 co_await PressButton(self, scene, engine::HandleOf(entry));
                 continue;
             }
+        // The day's bonus and spins, once per home visit each, while they have something to give;
+        // before a climb, whose entry starts a level at once. A press that opened nothing (a
+        // popup came up over the button meanwhile) is made again, a few times at most.
+        if (self->homeTries.scene != scene) self->homeTries = {scene};
+        if (HomeTries& tries = self->homeTries;
+            self->openBonuses && !AnyPopupOpen() && (tries.bonus < kHomePresses || tries.spin < kHomePresses)) {
+            GameData& data = DataManager::Ins()->gameData;
+            const GameConfig& config = GameManager::Ins()->Config();
+            engine::GameObject* bonus = ActiveNamed("ButtonDailyBonus");
+            engine::GameObject* spin = ActiveNamed("ButtonSpin");
+            if (bonus && tries.bonus < kHomePresses &&
+                (PopupDailyBonus::IsAvailableToday(data, config) ||
+                 ButtonDailyBonus::HasNotification(data, config, GameManager::Ins()->Now()))) {
+                co_await PressButton(self, scene, engine::HandleOf(bonus));
+                const bool opened = UIManager::HasInstance() && (UIManager::Ins()->IsPopupOpen(PopupId::DailyBonus) ||
+                                                                 UIManager::Ins()->IsPopupOpen(PopupId::DailyBonus2));
+                self->homeTries.bonus = opened ? kHomePresses : self->homeTries.bonus + 1;
+                continue;
+            }
+            if (spin && tries.spin < kHomePresses && (data.isAdSpinAvailable || data.isIAPSpinAvailable)) {
+                co_await PressButton(self, scene, engine::HandleOf(spin));
+                const bool opened = UIManager::HasInstance() && UIManager::Ins()->IsPopupOpen(PopupId::Spin);
+                self->homeTries.spin = opened ? kHomePresses : self->homeTries.spin + 1;
+                continue;
+            }
+        }
         if (engine::GameObject* climb = engine::Engine::Current().Find("ButtonTreasureClimb");
             climb && climb->GetComponent<ButtonMountainClimb>() && climb->ActiveInHierarchy() && !AnyPopupOpen() &&
             (DataManager::Ins()->gameData.isInSession ? DataManager::Ins()->gameData.levelEnded_count > 0

@@ -3,6 +3,8 @@
 // alone, through the same input road as a finger. On the board it asks the level solver for a
 // winning order from the board as it stands and taps the next screw once nothing moves; it
 // claims the win popup's plain reward, gives a lost level up (and confirms the life it costs),
+// opens the home's daily bonus and spin wheel once a visit while they have something to give
+// (with `openBonuses`),
 // starts the next level from the home screen, takes one more life by ad when none is left, and
 // closes the feature notice, the booster introductions and full-screen ads. It lives across scene
 // switches.
@@ -36,6 +38,9 @@ struct AutoplayMode {
     bool loseOnPurpose = false;
     bool useBoosters = false;
     bool playDaily = false;
+    // Opens the day's bonus and spin wheel on the home (the command line's bot does); off, it
+    // only answers them when something else opened them.
+    bool openBonuses = false;
 };
 
 class AutoplayBot : public engine::Component {
@@ -92,6 +97,13 @@ private:
     int levelsLost = 0;
     // The home visit whose pass button has been pressed.
     std::uint64_t passVisitedScene = ~std::uint64_t{0};
+    // Presses of the daily bonus and spin wheel buttons in one home visit.
+    struct HomeTries {
+        std::uint64_t scene = ~std::uint64_t{0};
+        int bonus = 0;
+        int spin = 0;
+    };
+    HomeTries homeTries;
     int screwTaps = 0;
     bool loseOnPurpose = false;
     bool saidNoLives = false;
@@ -99,6 +111,7 @@ private:
     bool useBoosters = false;
     int dailyWon = 0;
     bool playDaily = false;
+    bool openBonuses = false;
     BonusTries bonusTries;
 };
 

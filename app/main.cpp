@@ -2,11 +2,14 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -59,7 +62,10 @@ void DrawFrame(engine::Renderer& r) {
     engine::WorldRenderer::DrawAll(r);
 }
 
-int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
+// Whether the run has done what it was asked to and should quit now (the --levels count).
+using DoneTest = std::function<bool()>;
+
+int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o, const DoneTest& done) {
     if (SDL_Init(0) != 0) {
         engine::Log::Error(std::string("SDL failed to start: ") + SDL_GetError());
         return 1;
@@ -69,7 +75,9 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
     glasspin::UsePortraitPlayfield(*renderer);
     engine::HeadlessDriver driver(e);
     int frames = o.frames;
-    if (o.seconds > 0) frames = static_cast<int>(o.seconds / driver.StepSize() + 0.5);
+    // Held within an int: a very long run is a run that the levels count or a signal ends.
+    if (o.seconds > 0)
+        frames = static_cast<int>(std::min(o.seconds / driver.StepSize() + 0.5, double(std::numeric_limits<int>::max())));
     bool drawNow = false;
     int hook = e.AddPhaseHook(engine::Phase::Render, [&] {
         if (drawNow) DrawFrame(*renderer);
@@ -78,7 +86,7 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
     engine::AdOverlay::Instance().SetRenderer(renderer.get());
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    for (int i = 0; i < frames && !gStopRequested; ++i) {
+    for (int i = 0; i < frames && !gStopRequested && !done(); ++i) {
         drawNow = !o.screenshot.empty() && i == frames - 1;
         engine::Ui::SetDrawingEnabled(drawNow);
         engine::AdOverlay::Instance().SetDrawingEnabled(drawNow);
@@ -99,7 +107,7 @@ int RunHeadless(engine::Engine& e, const glasspin::AppOptions& o) {
     return rc;
 }
 
-int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
+int RunWindow(engine::Engine& e, const glasspin::AppOptions& o, const DoneTest& done) {
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         engine::Log::Error(std::string("SDL failed to start: ") + SDL_GetError());
         return 1;
@@ -128,7 +136,7 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o) {
     bool running = true;
     bool paused = false;
     std::int64_t framesLeft = o.frames > 0 ? o.frames : -1;
-    while (running && framesLeft != 0) {
+    while (running && framesLeft != 0 && !done()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             engine::Input::FeedSdlEvent(ev);
@@ -193,6 +201,8 @@ int main(int argc, char** argv) {
         ->needs(autoplay);
     cli.add_flag("--autoplay-daily", o.autoplayDaily,
                  "Like --autoplay, and the bot also plays today's daily challenge from the calendar");
+    cli.add_option("--levels", o.levels, "With an autoplay: quit once this many screw levels have ended")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--cheats", o.cheats, "Show the testers' cheat console");
     cli.add_option("--time-url", o.timeUrl, "Web page whose date header gives the start time");
     cli.add_option("--ads", o.ads, "Simulated ads: on, off or nofill")
@@ -247,12 +257,21 @@ int main(int argc, char** argv) {
         e.LoadScene("Load");
         glasspin::ApplySettings(setup);
         // Made before the first frame, so the window and the headless loop both get it.
+        engine::Handle<glasspin::AutoplayBot> bot;
         if (o.autoplay || o.autoplayLose || o.autoplayDaily)
-            glasspin::AutoplayBot::Create({.loseOnPurpose = o.autoplayLose,
-                                           .useBoosters = o.autoplayBoosters,
-                                           .playDaily = o.autoplayDaily});
+            bot = engine::HandleOf(glasspin::AutoplayBot::Create({.loseOnPurpose = o.autoplayLose,
+                                                                  .useBoosters = o.autoplayBoosters,
+                                                                  .playDaily = o.autoplayDaily,
+                                                                  .openBonuses = true}));
+        const DoneTest done = [&bot, levels = o.levels] {
+            const glasspin::AutoplayBot* b = bot.Get();
+            if (levels <= 0 || !b || b->LevelsWon() + b->LevelsLost() < levels) return false;
+            engine::Log::Info("Autoplay: " + std::to_string(b->LevelsWon()) + " levels won and " +
+                              std::to_string(b->LevelsLost()) + " lost; quitting");
+            return true;
+        };
         if (o.cheats) glasspin::CheatConsole::Create();
-        rc = o.headless ? RunHeadless(e, o) : RunWindow(e, o);
+        rc = o.headless ? RunHeadless(e, o, done) : RunWindow(e, o, done);
     }
     glasspin::DisconnectServices();
     return rc;

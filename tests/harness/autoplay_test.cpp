@@ -172,6 +172,34 @@ TEST(AutoplayTest, TheBotClaimsAnOpenDailyBonusThenPlays) {
     EXPECT_TRUE(d.bonusRewardsOwed.empty());
 }
 
+// Nobody opens them for it: on a home visit the bot opens the day's bonus (the card pick first)
+// and the spin wheel by itself, takes what they give, then plays.
+TEST(AutoplayTest, TheBotOpensTheDaysBonusAndSpinsByItselfThenPlays) {
+    test_support::TempFolder data("glasspin_autoplay_bonus_self");
+    {
+        GameData record;
+        record.levelIndex = 30;
+        record.isFirstAppOpen = false;
+        record.SCResetTime(engine::DateTime{2026, 1, 12});
+        auto opened = engine::KeyValueStore::Open(data.path / "glasspin.db");
+        ASSERT_TRUE(opened.store);
+        opened.store->SetString(DataManager::Key, record.ToJson());
+        ASSERT_TRUE(opened.store->Save());
+    }
+    GameHarness game({data.path, {2026, 1, 5, 10, 0, 0}, "off"});
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] { return HomeIdle(); }, 120 * 30));
+    const GameData& d = DataManager::Ins()->gameData;
+    ASSERT_TRUE(d.isAdSpinAvailable && d.isIAPSpinAvailable) << "a new day";
+    AutoplayBot::Create({.openBonuses = true});
+    ASSERT_TRUE(game.RunUntil([] { return InGameScene(); }, 120 * 180));
+    EXPECT_EQ(d.cardPickDay, d.daysPlayedAmount);
+    EXPECT_EQ(d.db2ClaimFreeCount, 1);
+    EXPECT_FALSE(d.isAdSpinAvailable);
+    EXPECT_FALSE(d.isIAPSpinAvailable);
+    EXPECT_TRUE(d.bonusRewardsOwed.empty());
+}
+
 }  // namespace
 }  // namespace glasspin
 

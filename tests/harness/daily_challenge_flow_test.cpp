@@ -140,6 +140,20 @@ TEST_F(DailyChallengeFlowTest, TheEntryOpensTheCalendarAndTheBotWinsTodayFromIt)
     EXPECT_EQ(watched->DailyWon(), 1);
 }
 
+// The calendar's first opening stands its notice over the grid: the bot answers it, then plays.
+TEST_F(DailyChallengeFlowTest, TheBotGetsPastTheCalendarsFirstNoticeAndPlaysToday) {
+    GameData record = Player();
+    record.isDCPopupTut = true;
+    StoreText(data.path, record.ToJson());
+    GameHarness game(Options(data.path));
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] { return Shown("Home") && !UIManager::Ins()->IsBlocking(); }, 120 * 10));
+    AutoplayBot::Create({.playDaily = true});
+    ASSERT_TRUE(game.RunUntil([] { return Shown("DailyChallenge"); }, 120 * 30));
+    EXPECT_FALSE(DataManager::Ins()->gameData.isDCPopupTut);
+    EXPECT_FALSE(DataManager::Ins()->gameData.isDCFreeAvailable);
+}
+
 TEST_F(DailyChallengeFlowTest, ALossByTimeIsRevivedByAdThenByCoinsThenNoMore) {
     StoreText(data.path, Player().ToJson());
     GameHarness game(Options(data.path));
