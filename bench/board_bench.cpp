@@ -9,42 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "bench/busiest_level.hpp"
 #include "tests/harness/board_harness.hpp"
 #include "tests/support/allocation_counter.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
+using glasspin::bench::BusiestLevel;
 using glasspin::harness::BoardHarness;
 using glasspin::harness::BoardOptions;
 using test_support::gAllocations;
 using test_support::gCounting;
 
 namespace {
-
-struct Busiest {
-    std::string name;
-    glasspin::LevelData data;
-    int screws = 0;
-};
-
-const Busiest& BusiestLevel() {
-    static const Busiest busiest = [] {
-        Busiest best;
-        const auto content = BoardHarness::ContentDir();
-        const auto lists = glasspin::LoadLevelListsFile(glasspin::LevelListsPath(content).string());
-        if (!lists) return best;
-        for (const auto* list : {&lists->main, &lists->normal, &lists->hard})
-            for (const std::string& name : *list) {
-                const auto data = glasspin::LoadLevel(content, name);
-                if (!data) continue;
-                int screws = 0;
-                for (const auto& plate : data->plates)
-                    for (const auto& hole : plate.holes) screws += hole.screw ? 1 : 0;
-                if (screws > best.screws) best = {name, *data, screws};
-            }
-        return best;
-    }();
-    return busiest;
-}
 
 void Label(benchmark::State& state) {
     state.SetLabel(BusiestLevel().name + ", " + std::to_string(BusiestLevel().screws) + " screws");
@@ -77,7 +53,7 @@ BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMicrosecond);
 
 // A tap every quarter of a second in the solver's order; a decided level starts again (untimed).
 void BM_BoardFrameInPlay(benchmark::State& state) {
-    const Busiest& level = BusiestLevel();
+    const glasspin::bench::Busiest& level = BusiestLevel();
     glasspin::SolverOptions options;
     const glasspin::Solution solution = glasspin::SolveLevel(level.data, options);
     if (!solution.solved) {
@@ -122,7 +98,7 @@ BENCHMARK(BM_BoardFrameInPlay)->Unit(benchmark::kMicrosecond);
 
 // The level factory and the frame in which the plates start and make their screws.
 void BM_BoardLevelLoad(benchmark::State& state) {
-    const Busiest& level = BusiestLevel();
+    const glasspin::bench::Busiest& level = BusiestLevel();
     BoardHarness board(BoardOptions::Of(level.data));
     board.Settle();
     for (auto _ : state) {

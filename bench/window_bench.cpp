@@ -25,42 +25,18 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/world_renderer.hpp"
 #include "engine/ui/ui.hpp"
+#include "bench/busiest_level.hpp"
 #include "tests/harness/board_harness.hpp"
 #include "tests/support/allocation_counter.hpp"
 #include "tools/level_checker/screw_solver.hpp"
 
+using glasspin::bench::BusiestLevel;
 using glasspin::harness::BoardHarness;
 using glasspin::harness::BoardOptions;
 using test_support::gAllocations;
 using test_support::gCounting;
 
 namespace {
-
-struct Busiest {
-    std::string name;
-    glasspin::LevelData data;
-    int screws = 0;
-};
-
-const Busiest& BusiestLevel() {
-    static const Busiest busiest = [] {
-        Busiest best;
-        const auto content = BoardHarness::ContentDir();
-        const auto lists = glasspin::LoadLevelListsFile(glasspin::LevelListsPath(content).string());
-        if (!lists) return best;
-        for (const auto* list : {&lists->main, &lists->normal, &lists->hard})
-            for (const std::string& name : *list) {
-                const auto data = glasspin::LoadLevel(content, name);
-                if (!data) continue;
-                int screws = 0;
-                for (const auto& plate : data->plates)
-                    for (const auto& hole : plate.holes) screws += hole.screw ? 1 : 0;
-                if (screws > best.screws) best = {name, *data, screws};
-            }
-        return best;
-    }();
-    return busiest;
-}
 
 double CpuSeconds() {
     timespec t{};
@@ -129,7 +105,7 @@ private:
 void Run(benchmark::State& state, bool inPlay) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const bool cache = state.range(2) != 0;
-    const Busiest& level = BusiestLevel();
+    const glasspin::bench::Busiest& level = BusiestLevel();
     if (level.screws == 0) {
         state.SkipWithError("no shipped level could be read");
         return;
