@@ -30,19 +30,17 @@
 #include "game/debug/cheat_console.hpp"
 #include "game/home/home_bootstrapper.hpp"
 #include "game/home/mountain_climb.hpp"
+#include "tests/harness/claim_records.hpp"
 #include "tests/harness/game_harness.hpp"
 
 namespace glasspin {
 namespace {
 
+using harness::DailyPlayer;
 using harness::GameHarness;
+using harness::kDailyStart;
 
-void Store(const std::filesystem::path& dir, const GameData& record) {
-    auto opened = engine::KeyValueStore::Open(dir / "glasspin.db");
-    ASSERT_TRUE(opened.store);
-    opened.store->SetString(DataManager::Key, record.ToJson());
-    ASSERT_TRUE(opened.store->Save());
-}
+void Store(const std::filesystem::path& dir, const GameData& record) { harness::StoreRecord(dir, record); }
 
 bool HomeReady(GameHarness& game) {
     auto* entry = game.World().FindObjectOfType<HomeBootstrapper>();
@@ -405,21 +403,6 @@ TEST(CheatConsoleTest, ALevelLoadedUnderTheOpenPanelIsHeldByItToo) {
 }
 
 // ---- the daily challenge ----
-
-const engine::DateTime kDailyStart{2027, 1, 12, 10, 0, 0};
-
-GameData DailyPlayer() {
-    GameData d;
-    d.levelIndex = 20;
-    d.coinAmount = 500;
-    d.lifeAmount = 5;
-    d.isFirstTimeOpenDC = false;
-    d.isDCPopupTut = false;
-    d.isDCGameplayTut = false;
-    d.LastAppOpenTime(kDailyStart);
-    d.dcMonth = 2027 * 12;
-    return d;
-}
 
 TEST(CheatConsoleTest, TheDailyWinClearsEveryLayerLeftAndWinsOnce) {
     test_support::TempFolder data{"glasspin_cheats_daily"};
