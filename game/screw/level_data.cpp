@@ -248,6 +248,10 @@ std::string ValidateBoardLayout(const BoardLayoutData& board) {
     add("baseHoles", board.baseHoles);
     add("extraHoles", board.extraHoles);
     add("reviveHoles", board.reviveHoles);
+    // The tray has room for a handful; past this a file is damaged, and the pairwise check below
+    // would stall the start-up on it.
+    constexpr std::size_t kMaxBoardHoles = 64;
+    if (all.size() > kMaxBoardHoles) return "holes: " + TooMany(all.size(), "base, extra and revive holes", kMaxBoardHoles);
     // Closer than this and two seated screws would touch.
     constexpr float kMinSpacing = 0.6f;
     for (std::size_t i = 0; i < all.size(); ++i)

@@ -374,6 +374,10 @@ TEST(BoardLayoutTest, RefusesFaultyBoards) {
         {[](json& j) { j["destroyZone"]["size"] = {40, 0, 10}; }, "destroyZone.size"},
         {[](json& j) { j["extraHoles"] = {{0.2, 3.5}}; }, "baseHoles[1] and extraHoles[0] overlap"},
         {[](json& j) { j["boxPosY"] = "high"; }, "boxPosY: must be a number"},
+        {[](json& j) {
+             for (int i = 0; i < 60; ++i) j["extraHoles"].push_back({10.0 + i, 20.0});
+         },
+         "holes: 66 base, extra and revive holes (at most 64)"},
     };
     EXPECT_TRUE(ParseBoardLayout(GoodBoard().dump(), "board").has_value());
     for (const auto& [spoil, fault] : cases) {
