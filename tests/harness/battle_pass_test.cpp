@@ -737,6 +737,7 @@ TEST_F(BattlePassTest, TheBuiltScreenKeepsTheMarkerUnderTheContentOverEveryRowAn
     EXPECT_EQ(content->gameObject()->Children().back(), marker->gameObject()) << "drawn over every row";
     EXPECT_TRUE(marker->gameObject()->ActiveInHierarchy());
     EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get())) << "it stays where the row had put it";
+    Shot(game, "pass_marker" + Suffix());
 
     // It moves with the list.
     engine::ScrollView* scroll = screen->shopScrollRect.Get();
