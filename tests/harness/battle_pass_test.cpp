@@ -12,6 +12,7 @@
 #include "engine/platform/store_service.hpp"
 #include "engine/storage/key_value_store.hpp"
 #include "engine/storage/player_prefs.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -670,12 +671,17 @@ TEST_F(BattlePassTest, TheMarkerRidesTheFillOfTheTierInProgressAndFliesWithTheFu
     ASSERT_TRUE(marker && row);
     const float height = row->GetComponent<engine::RectTransform>()->SizeDelta().y;
     EXPECT_TRUE(marker->gameObject()->ActiveSelf());
-    EXPECT_EQ(marker->gameObject()->Parent(), row->gameObject()) << "the row in progress holds the marker";
-    EXPECT_NEAR(marker->AnchoredPosition().y, -height / 3, 0.5f);
+    // The built screen keeps the marker under the content, over the fill's end of the row in progress.
+    EXPECT_EQ(marker->gameObject()->Parent(), screen->contentPanel->gameObject());
     EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get()));
+    EXPECT_NEAR(row->mileStoneProgress->AnchoredPosition().y, -height / 3, 0.5f);
 
-    // The full-tier animation fills the row in 1 s, the marker on the fill's end all the way.
+    // The full-tier animation takes it back onto the row and fills the row in 1 s, the marker on
+    // the fill's end all the way.
     row->AnimFullPass();
+    game.RunFrames(1);
+    EXPECT_EQ(marker->gameObject()->Parent(), row->gameObject());
+    EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get()));
     float last = marker->AnchoredPosition().y;
     for (int frame = 0; frame < 120; frame += 10) {
         game.RunFrames(10);
@@ -702,14 +708,103 @@ TEST_F(BattlePassTest, OnceEveryTierIsDoneTheLastRowCarriesTheMarkerAtItsEnd) {
     ASSERT_NE(screen, nullptr);
     glasspin::BattlePassCellUI* last = screen->listBattlePassCell.at(2).Get();
     engine::RectTransform* marker = screen->airPlane.Get();
-    EXPECT_EQ(marker->gameObject()->Parent(), last->gameObject());
-    EXPECT_NEAR(marker->AnchoredPosition().y, -last->GetComponent<engine::RectTransform>()->SizeDelta().y, 0.5f);
+    EXPECT_EQ(marker->gameObject()->Parent(), screen->contentPanel->gameObject());
+    EXPECT_TRUE(Over(marker, last->mileStoneProgress.Get()));
+    EXPECT_NEAR(last->mileStoneProgress->AnchoredPosition().y, -last->GetComponent<engine::RectTransform>()->SizeDelta().y, 0.5f);
     // The header's aeroplane plays its two animations on their two tracks.
     engine::SkeletonAnimation* plane = screen->plane.Get();
     ASSERT_NE(plane, nullptr);
     EXPECT_EQ(plane->Current(0).AnimationName(), "Plane");
     EXPECT_EQ(plane->Current(1).AnimationName(), "Cloud");
     EXPECT_TRUE(plane->Current(0).Loop() && plane->Current(1).Loop());
+}
+
+TEST_F(BattlePassTest, TheBuiltScreenKeepsTheMarkerUnderTheContentOverEveryRowAndScrollingWithIt) {
+    WritePassRemote(data.path);
+    BattlePassSaveModel r = PassSeason(kStart);
+    r.passID = 1;
+    r.numbPoint = 2;
+    StoreRecord(data.path, PassPlayer(20), &r);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    glasspin::PopupBattlePassController* screen = OpenScreen(game);
+    ASSERT_NE(screen, nullptr);
+    glasspin::BattlePassCellUI* row = screen->listBattlePassCell.at(1).Get();
+    engine::RectTransform* marker = screen->airPlane.Get();
+    engine::RectTransform* content = screen->contentPanel.Get();
+    ASSERT_TRUE(row && marker && content);
+    EXPECT_EQ(marker->gameObject()->Parent(), content->gameObject());
+    EXPECT_EQ(content->gameObject()->Children().back(), marker->gameObject()) << "drawn over every row";
+    EXPECT_TRUE(marker->gameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get())) << "it stays where the row had put it";
+    Shot(game, "pass_marker" + Suffix());
+
+    // It moves with the list.
+    engine::ScrollView* scroll = screen->shopScrollRect.Get();
+    ASSERT_NE(scroll, nullptr);
+    for (const float at : {0.0f, 0.5f, 1.0f}) {
+        scroll->SetVerticalNormalizedPosition(at);
+        game.RunFrames(2);
+        EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get())) << at;
+    }
+
+    // A rebuild lends it to the row again, then puts it back under the content, in the same place.
+    screen->ReloadData();
+    game.RunFrames(3);
+    EXPECT_EQ(marker->gameObject()->Parent(), row->gameObject());
+    ASSERT_TRUE(game.RunUntil([&] { return screen->isInit; }, 120 * 3));
+    EXPECT_EQ(marker->gameObject()->Parent(), content->gameObject());
+    EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get()));
+}
+
+TEST_F(BattlePassTest, ARowRefreshEndsTheSlotsTweensAndLeavesTheClaimedMarkWhole) {
+    WritePassRemote(data.path);
+    BattlePassSaveModel r = PassSeason(kStart);
+    r.passID = 2;
+    StoreRecord(data.path, PassPlayer(20), &r);
+    GameHarness game(Options(data.path));
+    BootHome(game);
+    glasspin::PopupBattlePassController* screen = OpenScreen(game);
+    ASSERT_NE(screen, nullptr);
+    // Each frame of the claimed mark's show, a refresh cuts in: no tween is left on the slot or
+    // its mark, and the mark stands whole.
+    for (const int cut : {0, 1, 5, 15, 30}) {
+        SCOPED_TRACE(cut);
+        const std::size_t tier = cut == 0 ? 0 : 1;
+        glasspin::BattlePassCellUI* row = screen->listBattlePassCell.at(tier).Get();
+        ASSERT_NE(row, nullptr);
+        glasspin::BonusItemUI* slot = row->freeBonusItem.Get();
+        ASSERT_NE(slot, nullptr);
+        engine::GameObject* mark = slot->hasClaimObj.Get();
+        ASSERT_NE(mark, nullptr);
+        auto* group = mark->GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        if (!BattlePassManager::Instance()->CheckHasClaimFreePassID(static_cast<int>(tier))) row->ClaimFreeBonusItem();
+        else slot->ClaimBonusItem();  // the show again on a claimed slot
+        // A press on the slot under way as well.
+        engine::Tween::Scale(slot->transform(), 0.9f, 0.5f);
+        game.RunFrames(cut);
+        row->ReloadUI();
+        EXPECT_FALSE(engine::Tween::IsTweening(slot->gameObject()));
+        EXPECT_FALSE(engine::Tween::IsTweening(mark));
+        EXPECT_FALSE(engine::Tween::IsTweening(group));
+        EXPECT_TRUE(mark->ActiveSelf());
+        EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+        EXPECT_NEAR(mark->transform().LocalScale().x, 1.0f, 1e-4f);
+        EXPECT_NEAR(slot->transform().LocalScale().x, 0.9f, 1e-4f) << "ended where it was going, not half way";
+        slot->transform().SetLocalScale({1, 1, 1});
+        game.RunFrames(30);
+        EXPECT_NEAR(mark->transform().LocalScale().x, 1.0f, 1e-4f) << "nothing left to move it afterwards";
+    }
+
+    // Two shows on one mark never fight: the second starts from the first one's end.
+    glasspin::BonusItemUI* slot = screen->listBattlePassCell.at(0)->freeBonusItem.Get();
+    engine::GameObject* mark = slot->hasClaimObj.Get();
+    slot->ClaimBonusItem();
+    game.RunFrames(6);
+    slot->ClaimBonusItem();
+    EXPECT_EQ(engine::Tween::Kill(mark), 1) << "one scale show on the mark";
+    EXPECT_EQ(engine::Tween::Kill(mark->GetComponent<engine::CanvasGroup>()), 1) << "one fade on the mark";
 }
 
 TEST_F(BattlePassTest, TheFirstOpeningScrollsUpTheListInItsTimeThenPointsAtTheFirstReward) {

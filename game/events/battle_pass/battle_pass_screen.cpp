@@ -575,7 +575,18 @@ void BonusItemUI::SetListBonusItem(const std::vector<BonusItems>& list, bool can
     SetLook(canClaim, hasClaim, isLock);
 }
 
+void BonusItemUI::KillTweens() {
+    engine::Tween::Kill(transform(), true);
+    engine::Tween::Kill(GetComponent<engine::CanvasGroup>(), true);
+    if (engine::GameObject* mark = hasClaimObj.Get()) {
+        engine::Tween::Kill(mark->transform(), true);
+        engine::Tween::Kill(mark->GetComponent<engine::CanvasGroup>(), true);
+    }
+}
+
 void BonusItemUI::ClaimBonusItem() {
+    KillTweens();
+    if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = 1;
     SetActive(canClaimObj, false);
     SetActive(lockObj, false);
     if (engine::GameObject* mark = hasClaimObj.Get()) {
@@ -585,7 +596,10 @@ void BonusItemUI::ClaimBonusItem() {
             engine::UiTween::Fade(group, 1, 0.3f);
         }
         mark->transform().SetLocalScale({1.2f, 1.2f, 1});
-        engine::Tween::Sequence().Append(engine::Tween::Scale(mark->transform(), 0.95f, 0.25f)).Append(engine::Tween::Scale(mark->transform(), 1.0f, 0.1f));
+        engine::Tween::Sequence()
+            .Append(engine::Tween::Scale(mark->transform(), 0.95f, 0.25f))
+            .Append(engine::Tween::Scale(mark->transform(), 1.0f, 0.1f))
+            .SetTarget(mark);
     }
     if (engine::Image* bg = imgBg.Get()) bg->color = kClaimed;
 }
@@ -641,6 +655,8 @@ void BattlePassCellUI::ReloadUI() {
     }
     SetProgress(progress);
     if (plane) PlaceAirPlane();
+    if (BonusItemUI* f = freeBonusItem.Get()) f->KillTweens();
+    if (BonusItemUI* v = vipBonusItem.Get()) v->KillTweens();
 }
 
 float BattlePassCellUI::Progress() const {
@@ -1095,6 +1111,26 @@ engine::Routine PopupBattlePassController::SnapRoutine(PopupBattlePassController
                             .SetTarget(self);
 }
 
+namespace {
+
+// Moves `rect` under `parent` where it stands on the screen now (the rect transform rewrites the
+// local position, so the place is carried over by hand).
+void MoveUnderKeepingPlace(engine::RectTransform* rect, engine::RectTransform* parent) {
+    if (!rect || !parent || &rect->transform().Parent()->gameObject() == parent->gameObject()) return;
+    const Vector2 world = rect->WorldMatrix().Apply({0, 0});
+    const engine::Affine2 m = parent->WorldMatrix();
+    const float det = m.a * m.d - m.b * m.c;
+    if (det == 0) return;
+    const Vector2 d{world.x - m.tx, world.y - m.ty};
+    const Vector2 local{(m.d * d.x - m.c * d.y) / det, (m.a * d.y - m.b * d.x) / det};
+    rect->gameObject()->SetParent(parent->gameObject(), false);
+    rect->transform().SetAsLastSibling();
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetAnchoredPosition(local - parent->LocalRect().Center());
+}
+
+}  // namespace
+
 engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* self, float delay) {
     BattlePassManager* pass = Pass();
     if (!pass) co_return;
@@ -1182,7 +1218,11 @@ engine::Routine PopupBattlePassController::IEStart(PopupBattlePassController* se
     }
     co_await engine::Seconds(0.6);
     self->isInit = true;
-    if (engine::RectTransform* m = self->airPlane.Get()) m->gameObject()->SetActive(true);
+    // Under the content the marker draws over every row, not only the rows before its own.
+    if (engine::RectTransform* m = self->airPlane.Get()) {
+        MoveUnderKeepingPlace(m, self->contentPanel.Get());
+        m->gameObject()->SetActive(true);
+    }
     if (!pass->battlePassSaveModel.finishedTut) {
         pass->battlePassSaveModel.finishedTut = true;
         if (engine::Button* b = self->btnClaimAll.Get()) b->interactable = false;

@@ -59,6 +59,9 @@ public:
     void SetListBonusItem(const std::vector<BonusItems>& list, bool canClaim, bool hasClaim, bool isLock);
     void ClaimBonusItem();
     void SelectItemInfo();
+    // Ends the slot's running tweens and its claimed mark's at their end values, so a new look
+    // never fights an old one and the mark never stays half shown.
+    void KillTweens();
 
 private:
     void SetLook(bool canClaim, bool hasClaim, bool isLock);
