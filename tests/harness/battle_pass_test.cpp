@@ -533,15 +533,7 @@ BattlePassSaveModel ReportRecord(Claim claim) {
     switch (claim) {
         case Claim::Row:
         case Claim::ClaimAll: break;
-        case Claim::BankRow:
-            r = PassSeason(kStart - engine::TimeSpan::FromDays(31), 30, 5);
-            r.status = 1;
-            r.passID = 3;
-            r.levelPass = 4;
-            r.buyVipPass = 1;
-            r.freeBonusClaimed = {0, 1, 2};
-            r.vipBonusClaimed = {0, 1, 2};
-            break;
+        case Claim::BankRow: r = glasspin::harness::PassRoadRecord(glasspin::harness::PassRoad::Bank, kStart); break;
         case Claim::Panel:
             r = PassSeason(kStart - engine::TimeSpan::FromDays(40), 30, 2);
             r.passID = 3;
