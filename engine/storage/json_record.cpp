@@ -33,4 +33,17 @@ bool ParseJson(std::string_view text, OrderedJson& out, std::string* error) {
     return true;
 }
 
+bool ParseStoredObject(std::string_view text, OrderedJson& out, std::string& error) {
+    std::string why;
+    if (!ParseJson(text, out, &why)) {
+        error = "the stored text cannot be read: " + why;
+        return false;
+    }
+    if (!out.is_object()) {
+        error = "the stored text is not a JSON object";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine::detail

@@ -71,6 +71,8 @@ OrderedJson FloatToJson(float value);
 std::string DumpJson(const OrderedJson& json, int indent);
 // Through ParseJsonText, so a record is read under the limits of outside text; `error` says why not.
 bool ParseJson(std::string_view text, OrderedJson& out, std::string* error = nullptr);
+// A saved record's text: JSON under those limits, and an object. `error` says, for the log, why not.
+bool ParseStoredObject(std::string_view text, OrderedJson& out, std::string& error);
 
 template <std::integral T>
 bool FitsInteger(std::int64_t v) {

@@ -72,16 +72,8 @@ std::string GameData::ToJson() const { return engine::ToJsonText(*this); }
 
 bool GameData::FromJson(const std::string& text, std::string& error) {
     engine::OrderedJson json;
-    std::string why;
     // Read under the limits of outside text: the store is a file anyone can edit.
-    if (!engine::detail::ParseJson(text, json, &why)) {
-        error = "the stored text cannot be read: " + why;
-        return false;
-    }
-    if (!json.is_object()) {
-        error = "the stored text is not a JSON object";
-        return false;
-    }
+    if (!engine::detail::ParseStoredObject(text, json, error)) return false;
     return engine::FromJson(*this, json);
 }
 

@@ -38,15 +38,7 @@ std::string BattlePassSaveModel::ToJson() const { return engine::ToJsonText(*thi
 
 bool BattlePassSaveModel::FromJson(const std::string& text, std::string& error) {
     engine::OrderedJson json;
-    std::string why;
-    if (!engine::detail::ParseJson(text, json, &why)) {
-        error = "the stored text cannot be read: " + why;
-        return false;
-    }
-    if (!json.is_object()) {
-        error = "the stored text is not a JSON object";
-        return false;
-    }
+    if (!engine::detail::ParseStoredObject(text, json, error)) return false;
     BattlePassSaveModel read;
     engine::FromJson(read, json);
     // Counts a hand-edited file could push below zero.
