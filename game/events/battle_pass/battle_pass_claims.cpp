@@ -53,7 +53,7 @@ void SaveBoth(BattlePassManager& pass) {
     pass.dataBackup = pass.battlePassSaveModel;
     engine::PlayerPrefs::SetString(BattlePassManager::DATA_BATTLE_PASS_SAVED, pass.battlePassSaveModel.ToJson());
     const bool saved = DataManager::HasInstance() && DataManager::Ins()->IsLoaded() && DataManager::Ins()->SaveData();
-    if (!saved && !engine::PlayerPrefs::Save()) engine::Log::Error("Save Data Error: the store could not write to disk");
+    if (!saved) engine::PlayerPrefs::SaveInBackground();
 }
 
 void StrikeOff(RewardKind kind, int amount) {

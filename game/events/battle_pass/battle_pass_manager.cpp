@@ -74,11 +74,12 @@ void BattlePassManager::Start() {
     StartRoutine(IEStart(this));
 }
 
+// A paused app may be killed without another word: the record is on disk before the pause returns.
 void BattlePassManager::OnApplicationPause(bool paused) {
-    if (paused) SaveData();
+    if (paused) SaveDataAndWait();
 }
 
-void BattlePassManager::OnApplicationQuit() { SaveData(); }
+void BattlePassManager::OnApplicationQuit() { SaveDataAndWait(); }
 
 DateTime BattlePassManager::Now() const {
     return GameManager::HasInstance() ? GameManager::Ins()->Now() : DateTime{};
@@ -161,11 +162,15 @@ bool BattlePassManager::SaveData() {
     if (!isLoaded) return false;
     dataBackup = battlePassSaveModel;
     engine::PlayerPrefs::SetString(DATA_BATTLE_PASS_SAVED, battlePassSaveModel.ToJson());
-    if (!engine::PlayerPrefs::Save()) {
-        engine::Log::Error("Save Data Error: the store could not write to disk");
-        return false;
-    }
+    engine::PlayerPrefs::SaveInBackground();
     return true;
+}
+
+bool BattlePassManager::SaveDataAndWait() {
+    if (!SaveData()) return false;
+    if (engine::PlayerPrefs::Flush()) return true;
+    engine::Log::Error("Save Data Error: the store could not write to disk");
+    return false;
 }
 
 // ---- switch, bank ----
@@ -344,7 +349,7 @@ void BattlePassManager::ResetBattlePass(int /*season*/) {
         }
         DataManager::Ins()->SaveData();
     }
-    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::SaveInBackground();
 }
 
 void BattlePassManager::StartNewSeason() {

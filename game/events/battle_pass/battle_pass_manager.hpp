@@ -81,8 +81,12 @@ public:
     int CheckNotifiCanClaimWithoutBank() const;
 
     void GetData();
-    // False when nothing was written (not loaded yet, or the store failed).
+    // The record turned into text and handed to the store's writer thread, which commits it in
+    // order as durably as a save that waits; false when not loaded yet. A failed commit comes
+    // back through the store's background failure, as the player record's do.
     bool SaveData();
+    // The same, waiting for the commit: for the pause and the quit. False when the store failed.
+    bool SaveDataAndWait();
 
     // Debug cheats.
     void AddTestPoint();

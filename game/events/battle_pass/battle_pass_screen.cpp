@@ -791,7 +791,7 @@ void PopupClaimBattlePass::Open() {
         if (engine::CanvasGroup* c = g.Get()) c->interactable = true;
     });
     StartRoutine(IEShowListItem(this));
-    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::SaveInBackground();
 }
 
 namespace {
