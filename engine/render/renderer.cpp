@@ -795,6 +795,10 @@ bool Renderer::OpenFrame() {
         cache_.height = height_;
         cache_.columns = (width_ + kTile - 1) / kTile;
         cache_.rows = (height_ + kTile - 1) / kTile;
+        // Room for the most rects a frame can mark, so a busy frame never grows the lists.
+        const std::size_t most = 4 * static_cast<std::size_t>(cache_.columns) * static_cast<std::size_t>(cache_.rows);
+        cache_.runs.reserve(most);
+        cache_.dirty.reserve(most);
         cache_.allDirty = true;
     }
     const std::size_t tiles = static_cast<std::size_t>(cache_.columns) * static_cast<std::size_t>(cache_.rows);
