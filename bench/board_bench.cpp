@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_main.hpp"
 #include "bench/busiest_level.hpp"
 #include "tests/harness/board_harness.hpp"
 #include "tests/support/allocation_counter.hpp"
@@ -115,11 +116,5 @@ BENCHMARK(BM_BoardLevelLoad)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The shipped content of this source tree, unless the caller points elsewhere.
-    setenv("GLASSPIN_CONTENT", GLASSPIN_CONTENT_DIR, 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return glasspin::bench::RunBenchmarks(argc, argv, [] {});
 }

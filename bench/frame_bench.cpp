@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/bench_main.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/headless_driver.hpp"
 #include "engine/tween/tween.hpp"
@@ -194,15 +195,4 @@ BENCHMARK(BM_FrameWithoutTweens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameInPlay)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 BENCHMARK(BM_HomeFrameAtRest)->Unit(benchmark::kMicrosecond)->Iterations(2400);
 
-int main(int argc, char** argv) {
-    // The shipped content of this source tree, unless the caller points elsewhere; no display
-    // or sound card.
-    setenv("GLASSPIN_CONTENT", GLASSPIN_CONTENT_DIR, 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return glasspin::bench::RunBenchmarks(argc, argv, glasspin::bench::Headless); }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_main.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "game/core/data_manager.hpp"
 #include "tests/harness/steady_play.hpp"
@@ -84,15 +85,4 @@ void BM_SaveAndWait(benchmark::State& state) {
 BENCHMARK(BM_SaveOnTheMainThread)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_SaveAndWait)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
-int main(int argc, char** argv) {
-    // The shipped content of this source tree, unless the caller points elsewhere; no display
-    // or sound card.
-    setenv("GLASSPIN_CONTENT", GLASSPIN_CONTENT_DIR, 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return glasspin::bench::RunBenchmarks(argc, argv, glasspin::bench::Headless); }

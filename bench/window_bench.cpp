@@ -25,6 +25,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/world_renderer.hpp"
 #include "engine/ui/ui.hpp"
+#include "bench/bench_main.hpp"
 #include "bench/busiest_level.hpp"
 #include "tests/harness/board_harness.hpp"
 #include "tests/support/allocation_counter.hpp"
@@ -209,13 +210,9 @@ BENCHMARK(BM_WindowFrameInPlay)
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("GLASSPIN_CONTENT", GLASSPIN_CONTENT_DIR, 0);
-    // The window's own sound is not measured, nor the wait for the display's refresh.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return glasspin::bench::RunBenchmarks(argc, argv, [] {
+        // The window's own sound is not measured, nor the wait for the display's refresh.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    });
 }
