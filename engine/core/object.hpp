@@ -153,6 +153,10 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Calls `fn(T*)` on each component of type T, like GetComponents without a list to fill. `fn`
+    // may Destroy them (that waits for the end of the frame) but not add or remove any at once.
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const;
     // Searches this object and then its parents.
     template <class T>
     T* GetComponentInParent() const;
@@ -273,6 +277,12 @@ std::vector<T*> GameObject::GetComponents() const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
     return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& fn) const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) fn(t);
 }
 
 template <class T>
