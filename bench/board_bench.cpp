@@ -182,14 +182,21 @@ void BM_BoardLevelLoad(benchmark::State& state) {
     const glasspin::bench::Busiest& level = BusiestLevel();
     BoardHarness board(BoardOptions::Of(level.data));
     board.Settle();
+    long allocations = 0, loads = 0;
     for (auto _ : state) {
+        gAllocations = 0;
+        gCounting = true;
         glasspin::LevelController::Ins()->LoadLevelData(level.data);
         board.Step();
+        gCounting = false;
+        allocations += gAllocations.load();
+        ++loads;
         state.PauseTiming();
         board.Settle();
         state.ResumeTiming();
     }
     Label(state);
+    state.counters["allocs/load"] = loads ? static_cast<double>(allocations) / static_cast<double>(loads) : 0.0;
 }
 BENCHMARK(BM_BoardLevelLoad)->Unit(benchmark::kMillisecond);
 
