@@ -114,6 +114,9 @@ void Report(benchmark::State& state, long allocations, long frames, long taps, l
     state.counters["restarts"] = static_cast<double>(restarts);
 }
 
+// The level has a result: the player won or lost.
+bool LevelDecided() { return glasspin::CoreManager::HasInstance() && glasspin::CoreManager::Ins()->IsEndGame(); }
+
 // A tap every half second on the screw a player would pick; a decided level boots again (untimed).
 void BM_GameFrameInPlay(benchmark::State& state) {
     auto game = std::make_unique<Game>();
@@ -128,6 +131,7 @@ void BM_GameFrameInPlay(benchmark::State& state) {
         game->harness->RunFrames(1);
     }
     long allocations = 0, frames = 0, taps = 0, restarts = 0, makingFrames = 0, makingAllocations = 0;
+    long endingFrames = 0, endingAllocations = 0;
     int frame = 0;
     for (auto _ : state) {
         if (++frame % 60 == 0) {
@@ -147,25 +151,33 @@ void BM_GameFrameInPlay(benchmark::State& state) {
             state.ResumeTiming();
         }
         const std::uint64_t made = game->harness->World().ObjectsMade();
+        const bool decided = LevelDecided();
         gAllocations = 0;
         gCounting = true;
         game->harness->RunFrames(1);
         gCounting = false;
         allocations += gAllocations.load();
         ++frames;
-        if (game->harness->World().ObjectsMade() != made) {
+        if (!decided && LevelDecided()) {
+            endingAllocations += gAllocations.load();
+            ++endingFrames;
+        } else if (game->harness->World().ObjectsMade() != made) {
             makingAllocations += gAllocations.load();
             ++makingFrames;
         }
     }
     Report(state, allocations, frames, taps, restarts);
-    // Apart: the frames that made no object or component, and those that did (a box made, a
-    // plate's hinge).
-    const long steadyFrames = frames - makingFrames;
+    // Apart: the frames that made no object or component, those that did (a box made, a plate's
+    // hinge), and those in which the level was decided (its result logged, its popup opened).
+    const long steadyFrames = frames - makingFrames - endingFrames;
     state.counters["steady_allocs/frame"] =
-        steadyFrames ? static_cast<double>(allocations - makingAllocations) / static_cast<double>(steadyFrames) : 0.0;
+        steadyFrames ? static_cast<double>(allocations - makingAllocations - endingAllocations) /
+                           static_cast<double>(steadyFrames)
+                     : 0.0;
     state.counters["making_frames"] = static_cast<double>(makingFrames);
     state.counters["making_allocs"] = static_cast<double>(makingAllocations);
+    state.counters["ending_frames"] = static_cast<double>(endingFrames);
+    state.counters["ending_allocs"] = static_cast<double>(endingAllocations);
 }
 
 void BM_HomeFrameAtRest(benchmark::State& state) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/callback.hpp"
 #include "engine/core/math.hpp"
 
 namespace engine {
@@ -31,8 +32,9 @@ enum class TrackProperty : std::uint8_t {
     Float,     // any named number, in x; bound by name
 };
 
-// Receives a track's value each time it is applied: vectors whole, numbers in x.
-using PropertySink = std::function<void(Vector3)>;
+// Receives a track's value each time it is applied: vectors whole, numbers in x. Kept inline (or
+// in the block pool): animators made during play bind without reaching the heap.
+using PropertySink = Callback<void(Vector3)>;
 
 class AnimationBindings {
 public:

@@ -119,11 +119,11 @@ void Animator::Bind(std::string_view path, TrackProperty property, PropertySink 
     Rebind();
 }
 
-void Animator::BindAlpha(std::string_view path, std::function<void(float)> setAlpha) {
+void Animator::BindAlpha(std::string_view path, Callback<void(float)> setAlpha) {
     Bind(path, TrackProperty::Alpha, [set = std::move(setAlpha)](Vector3 v) { set(v.x); });
 }
 
-void Animator::BindFloat(std::string_view path, std::string_view name, std::function<void(float)> set) {
+void Animator::BindFloat(std::string_view path, std::string_view name, Callback<void(float)> set) {
     PropertySink sink = [fn = std::move(set)](Vector3 v) { fn(v.x); };
     for (Override& o : overrides_)
         if (o.path == path && o.property == TrackProperty::Float && o.name == name) {
@@ -143,16 +143,18 @@ void Animator::Rebind() {
 void Animator::ResolveBindings() {
     bound_ = true;
     sinks_.clear();
+    resolved_.clear();
     if (!controller_ || !gameObject()) return;
     const auto& channels = controller_->Channels();
-    sinks_.resize(channels.size());
+    sinks_.resize(channels.size(), nullptr);
+    resolved_.resize(channels.size());
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const AnimatorChannel& c = channels[i];
         auto o = std::find_if(overrides_.begin(), overrides_.end(), [&](const Override& x) {
             return x.path == c.path && x.property == c.property && x.name == c.name;
         });
         if (o != overrides_.end()) {
-            sinks_[i] = o->sink;
+            if (o->sink) sinks_[i] = &o->sink;
             continue;
         }
         GameObject* target = gameObject();
@@ -160,7 +162,8 @@ void Animator::ResolveBindings() {
             Transform* t = transform().Find(c.path);
             target = t ? &t->gameObject() : nullptr;
         }
-        if (target) sinks_[i] = AnimationBindings::Resolve(*target, c.property, c.name);
+        if (target) resolved_[i] = AnimationBindings::Resolve(*target, c.property, c.name);
+        if (resolved_[i]) sinks_[i] = &resolved_[i];
     }
 }
 
@@ -300,7 +303,7 @@ void Animator::ApplyPose() {
     const AnimatorState& s = controller_->State(state_);
     for (const AnimatorTrack& t : s.tracks) {
         const std::size_t c = static_cast<std::size_t>(t.channel);
-        if (c < sinks_.size() && sinks_[c]) sinks_[c](t.keys.Evaluate(time_));
+        if (c < sinks_.size() && sinks_[c]) (*sinks_[c])(t.keys.Evaluate(time_));
     }
 }
 

@@ -20,6 +20,8 @@
 
 #include "engine/anim/animator_controller.hpp"
 #include "engine/anim/frame_hook.hpp"
+#include "engine/core/block_pool.hpp"
+#include "engine/core/callback.hpp"
 #include "engine/core/object.hpp"
 
 namespace engine {
@@ -62,8 +64,8 @@ public:
 
     // Drives a channel with `sink` instead of the resolved binding (path "" is this object).
     void Bind(std::string_view path, TrackProperty property, PropertySink sink);
-    void BindAlpha(std::string_view path, std::function<void(float)> setAlpha);
-    void BindFloat(std::string_view path, std::string_view name, std::function<void(float)> set);
+    void BindAlpha(std::string_view path, Callback<void(float)> setAlpha);
+    void BindFloat(std::string_view path, std::string_view name, Callback<void(float)> set);
     // Resolves every binding again, e.g. after children were added.
     void Rebind();
 
@@ -101,10 +103,13 @@ private:
     void WarnUnbound();
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<PropertySink> sinks_;
-    std::vector<Override> overrides_;
-    std::vector<Handler> handlers_;
-    std::vector<unsigned char> triggers_;
+    // Per channel of the controller: what drives it (an override's sink or one of `resolved_`),
+    // or null. In the pool, like the rest: animators come and go with boxes and effects.
+    PoolVector<const PropertySink*> sinks_;
+    PoolVector<PropertySink> resolved_;
+    PoolVector<Override> overrides_;
+    PoolVector<Handler> handlers_;
+    PoolVector<unsigned char> triggers_;
     FrameHook hook_;
     int state_ = -1;
     float time_ = 0;

@@ -17,7 +17,6 @@ void EffectsGroup::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, flo
         channel = device.PlayOneShot(this, clip, volume);
         const double now = AudioVoice::Now();
         std::erase_if(oneShotEnds_, [now](double end) { return end <= now; });
-        if (oneShotEnds_.capacity() < 32) oneShotEnds_.reserve(32);
         oneShotEnds_.push_back(now + clip->Duration());
     }
     device.Recorder().Record(AudioVoice::Stamped({.kind = AudioEventKind::Play, .source = Name(), .clip = clip->name,

@@ -11,7 +11,7 @@ namespace engine {
 
 class EffectsGroup {
 public:
-    explicit EffectsGroup(std::string name = "effects") : voice_(std::move(name)) {}
+    explicit EffectsGroup(std::string name = "effects") : voice_(std::move(name)) { oneShotEnds_.reserve(kRinging); }
     ~EffectsGroup();
     EffectsGroup(const EffectsGroup&) = delete;
     EffectsGroup& operator=(const EffectsGroup&) = delete;
@@ -36,6 +36,8 @@ public:
     bool IsMuted() const { return voice_.IsMuted(); }
 
 private:
+    // One-shots that ring at once in a busy moment; more grow the list.
+    static constexpr std::size_t kRinging = 32;
     AudioVoice voice_;
     std::vector<double> oneShotEnds_;  // when each ringing one-shot ends, unscaled engine seconds
 };

@@ -68,7 +68,6 @@ void Haptics::Pulse(HapticImpact impact) {
         const Rumble rumble = RumbleFor(impact);
         pulse.delivered = SDL_HapticRumblePlay(device_, rumble.strength, rumble.milliseconds) == 0;
     }
-    if (pulses_.capacity() < Capacity) pulses_.reserve(Capacity);
     if (pulses_.size() >= Capacity) pulses_.erase(pulses_.begin(), pulses_.begin() + Capacity / 2);
     pulses_.push_back(pulse);
 }

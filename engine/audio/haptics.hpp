@@ -44,7 +44,8 @@ public:
     void ClearPulses() { pulses_.clear(); }
 
 private:
-    Haptics() = default;
+    // Room for the whole record at once, so a pulse never grows it.
+    Haptics() { pulses_.reserve(Capacity); }
     ~Haptics();
 
     _SDL_Haptic* device_ = nullptr;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct PoolAllocator {
     template <class U>
     bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
 };
+
+// Containers whose memory comes from the pool: for what objects made during play own (a box's
+// holes, a component's delayed calls, an animator's bindings).
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
+using PoolString = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
 
 // A vector kept in the pool equals an ordinary one holding the same items.
 template <class T, class A, class B>

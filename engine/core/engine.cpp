@@ -192,7 +192,7 @@ void Engine::RunInvokes() {
         Component* owner = e.owner;
         if (e.repeat > 0) e.due += e.repeat;
         else e.cancelled = true;
-        std::function<void()>& fn = *e.fn;
+        Callback<void()>& fn = *e.fn;
         Guarded(owner, "Invoke", [&] { fn(); });
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });

@@ -148,8 +148,8 @@ private:
         Component* owner;
         std::shared_ptr<LifeToken> ownerToken;
         // The name and callable in the owner's table (valid while the owner lives).
-        const std::string* name;
-        std::function<void()>* fn;
+        const PoolString* name;
+        Callback<void()>* fn;
         double due;
         double repeat;  // below 0: once
         std::int64_t frame;

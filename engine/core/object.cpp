@@ -269,17 +269,28 @@ void Component::StopRoutine(const RoutineHandle& routine) {
 
 void Component::StopAllRoutines() { Engine::Current().StopRoutines(this); }
 
-void Component::RegisterInvoke(std::string_view name, std::function<void()> action) {
-    if (!invokables_) invokables_ = std::make_unique<std::unordered_map<std::string, std::function<void()>, NameHash, std::equal_to<>>>();
-    if (auto it = invokables_->find(name); it != invokables_->end()) it->second = std::move(action);
-    else invokables_->emplace(std::string(name), std::move(action));
+const Component::Invokable* Component::FindInvokable(std::string_view name) const {
+    for (const auto& i : invokables_)
+        if (i->name == name) return i.get();
+    return nullptr;
+}
+
+void Component::RegisterInvoke(std::string_view name, Callback<void()> action) {
+    if (auto* known = const_cast<Invokable*>(FindInvokable(name))) {
+        known->fn = std::move(action);
+        return;
+    }
+    auto entry = std::make_unique<Invokable>();
+    entry->name.assign(name);
+    entry->fn = std::move(action);
+    invokables_.push_back(std::move(entry));
 }
 
 void Component::Invoke(std::string_view name, float delay) { InvokeRepeating(name, delay, -1.0f); }
 
 void Component::InvokeRepeating(std::string_view name, float delay, float repeatRate) {
-    const auto it = invokables_ ? invokables_->find(name) : decltype(invokables_->find(name)){};
-    if (!invokables_ || it == invokables_->end()) {
+    auto* known = const_cast<Invokable*>(FindInvokable(name));
+    if (!known) {
         Log::Error("Invoke: " + TypeName() + " has no method named " + std::string(name));
         return;
     }
@@ -289,7 +300,7 @@ void Component::InvokeRepeating(std::string_view name, float delay, float repeat
     }
     Engine& e = Engine::Current();
     e.invokes_.push_back(
-        {this, Token(), &it->first, &it->second, e.time() + std::max(0.0f, delay), repeatRate, e.frameCount(), false});
+        {this, Token(), &known->name, &known->fn, e.time() + std::max(0.0f, delay), repeatRate, e.frameCount(), false});
 }
 
 void Component::CancelInvoke(std::string_view name) {

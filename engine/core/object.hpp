@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/callback.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/routine.hpp"
@@ -152,6 +153,10 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Calls `fn(T*)` on each component of type T, like GetComponents without a list to fill. `fn`
+    // may Destroy them (that waits for the end of the frame) but not add or remove any at once.
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const;
     // Searches this object and then its parents.
     template <class T>
     T* GetComponentInParent() const;
@@ -212,7 +217,7 @@ public:
 
     // Delayed calls by name. Register the callable once, then invoke it by name.
     // Names are looked up as they are passed: invoking costs no heap call.
-    void RegisterInvoke(std::string_view name, std::function<void()> action);
+    void RegisterInvoke(std::string_view name, Callback<void()> action);
     void Invoke(std::string_view name, float delay);
     void InvokeRepeating(std::string_view name, float delay, float repeatRate);
     void CancelInvoke(std::string_view name);
@@ -245,12 +250,16 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
     std::size_t behaviourSlot_ = 0;
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    // One boxed entry per name, so a pending call keeps pointers to its name and callable while
+    // more are registered; all of it in the pool, as components come and go through play.
+    struct Invokable {
+        static void* operator new(std::size_t n) { return BlockPool::Allocate(n); }
+        static void operator delete(void* p) noexcept { BlockPool::Free(p); }
+        PoolString name;
+        Callback<void()> fn;
     };
-    // Node-based: a pending call keeps pointers to its name and callable.
-    std::unique_ptr<std::unordered_map<std::string, std::function<void()>, NameHash, std::equal_to<>>> invokables_;
+    const Invokable* FindInvokable(std::string_view name) const;
+    PoolVector<std::unique_ptr<Invokable>> invokables_;
 };
 
 // ---- GameObject templates (need the complete Component) ----
@@ -268,6 +277,12 @@ std::vector<T*> GameObject::GetComponents() const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
     return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& fn) const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) fn(t);
 }
 
 template <class T>

@@ -168,6 +168,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     BlockPool::Reserve(sizeof(btPoint2PointConstraint), 16);
     colliders_.reserve(512);
     bodies_.reserve(64);
+    joints_.reserve(64);
     contacts_.reserve(256);
     previousContacts_.reserve(256);
     nextContacts_.reserve(256);

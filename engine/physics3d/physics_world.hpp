@@ -112,6 +112,9 @@ struct BodyRecord {
 enum class JointKind { Hinge, Point };
 
 struct JointRecord {
+    // Joints are made through play (a plate on its last screw swings on a new hinge).
+    static void* operator new(std::size_t n) { return BlockPool::Allocate(n); }
+    static void operator delete(void* p) noexcept { BlockPool::Free(p); }
     Component* component = nullptr;
     Handle<Component> handle;
     JointRecord** owner = nullptr;  // the component's pointer to this record

@@ -18,6 +18,10 @@ namespace {
 // up to the duration (1/120 s 120 times) end exactly on the frame they should.
 constexpr double kEps = 1e-6;
 constexpr std::size_t kChunk = 256;   // records per pool block; blocks never move
+// Room a sequence gets at once for its items (more grow it); blocks of that size wait in the block
+// pool for the sequences that run at the same time, so a busy moment of play needs no new one.
+constexpr std::size_t kSequenceItems = 8;
+constexpr int kSequenceBlocks = 32;
 constexpr int kPathSamples = 64;      // arc-length samples per Catmull-Rom segment
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
@@ -791,6 +795,7 @@ private:
         active_.reserve(count_);
         pendingRelease_.reserve(count_);
         for (std::size_t i = kChunk; i-- > 0;) freeList_.push_back(static_cast<std::uint32_t>(base + i));
+        BlockPool::Reserve(sizeof(Item) * kSequenceItems, kSequenceBlocks);
     }
 
     static void DestroyAccessor(Record& r) {
@@ -1282,7 +1287,10 @@ TweenHandle DelayedCall(float delay, Callback<void()> fn, bool unscaled) {
 
 SequenceHandle Sequence() {
     Record* r = detail::Pool().NewRecord(Kind::Sequence);
-    if (r) r->ease = Ease::Linear;
+    if (r) {
+        r->ease = Ease::Linear;
+        if (r->items.capacity() < detail::kSequenceItems) r->items.reserve(detail::kSequenceItems);
+    }
     return SequenceHandle(detail::IdOf(r));
 }
 

@@ -2,6 +2,7 @@
 // A colour box on the conveyor: it takes screws of its colour, closes when full and leaves.
 #include <vector>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "game/screw/screw_types.hpp"
@@ -18,8 +19,9 @@ class Hole;
 class BoxScrew : public engine::Component {
 public:
     ScrewColor boxType = ScrewColor::a;
-    // The box's holes in template order; the first free one is taken first.
-    std::vector<Hole*> list_holes;
+    // The box's holes in template order; the first free one is taken first. In the block pool:
+    // boxes are made all through play.
+    engine::PoolVector<Hole*> list_holes;
     BoxView* meshRend = nullptr;
     bool IsSecondBox_DualBox = false;
     // Marked full: the close sequence has started.

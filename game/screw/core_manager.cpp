@@ -21,6 +21,7 @@
 #include "game/screw/hole.hpp"
 #include "game/screw/level.hpp"
 #include "game/screw/level_controller.hpp"
+#include "game/screw/level_data.hpp"
 #include "game/screw/screw.hpp"
 #include "game/screw/traps.hpp"
 
@@ -42,6 +43,11 @@ CoreManager* CoreManager::Find() {
 
 void CoreManager::Awake() {
     RegisterInvoke("SetEnableDoubleBoxes", [this] { SetEnableDoubleBoxes(); });
+    // The move check lists every screw of a level on every move: room for the largest level.
+    screwsScratch.reserve(kMaxLevelScrews);
+    blockedByGlassScrew.reserve(kMaxLevelScrews);
+    blockedByTrapScrew.reserve(kMaxLevelScrews);
+    unblockedScrew.reserve(kMaxLevelScrews);
 }
 
 void CoreManager::Start() {

@@ -29,7 +29,7 @@ public:
     void ShowAlert(std::string_view text) override { engine::Log::Info("ShowAlert: " + std::string(text)); }
     void SetupBooster() override { engine::Log::Debug("SetupBooster"); }
     void SetDualBoxButtonEnabled(bool enabled) override {
-        engine::Log::Debug(std::string("SetDualBoxButtonEnabled: ") + (enabled ? "true" : "false"));
+        engine::Log::Debug(enabled ? "SetDualBoxButtonEnabled: true" : "SetDualBoxButtonEnabled: false");
     }
     void ShowAdsHoleOffer() override { engine::Log::Info("ShowAdsHoleOffer"); }
     void ReviveTimer() override { engine::Log::Info("ReviveTimer"); }

@@ -10,6 +10,7 @@
 #include "game/screw/box_screw.hpp"
 #include "game/screw/core_manager.hpp"
 #include "game/screw/game_screen.hpp"
+#include "game/screw/level_data.hpp"
 #include "game/screw/resources_controller.hpp"
 #include "game/screw/screw.hpp"
 #include "game/screw/traps.hpp"
@@ -36,6 +37,12 @@ void Level::OnInit() {
     screenEdgePoint = camera ? camera->ScreenToWorldPoint({0, 0, 0}).x : -4.5f;
     currentBox_index = -1;
     newHoleOpened_amount = 0;
+    // Room for the whole level from the start: boxes arrive and taps step the traps all through
+    // play.
+    list_boxes.reserve(list_boxData.size());
+    stepLists.ice.reserve(kMaxLevelScrews);
+    stepLists.doors.reserve(kMaxLevelScrews);
+    stepLists.bombs.reserve(kMaxLevelScrews);
     CoreManager::Ins()->IsBlockInput = false;
     SetUpBoxes();
     ice_list.clear();

@@ -75,6 +75,7 @@ BoxScrew* MakeBoxOf(int holes, engine::GameObject* parent) {
     box->meshRend = view;
     // The holes are laid out for the conveyor's default box rotation, so they face the viewer.
     const engine::Quaternion toLocal = engine::Quaternion::Euler(kTemplateBoxEuler).Inverse();
+    box->list_holes.reserve(static_cast<std::size_t>(holes));
     for (int i = 0; i < holes; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(holes - 1) * 0.5f) * BoardMetrics::kBoxHoleSpacing;
         engine::GameObject* h = engine::GameObject::Create("Hole" + std::to_string(i), go);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/block_pool.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics3d/physics.hpp"
 #include "game/core/data_manager.hpp"
@@ -158,8 +159,9 @@ void Screw::PullUp() {
         }
         if (bomb_Obj && bomb_Obj->ActiveSelf()) bomb_Obj->SetActive(false);
         if (Level* level = CurrentLevel()) {
-            // A copy: the third detach takes its group out of the list.
-            const std::vector<engine::Handle<ChainGroup>> groups = level->chain_list;
+            // A copy (kept in the pool): the third detach takes its group out of the list.
+            const engine::PoolVector<engine::Handle<ChainGroup>> groups(level->chain_list.begin(),
+                                                                         level->chain_list.end());
             for (const auto& g : groups)
                 if (ChainGroup* group = Live(g)) group->CheckForDetach(old);
         }

@@ -214,8 +214,8 @@ void Chain_Long::DetachFromJoint() {
     gameObject()->SetParent(static_cast<engine::GameObject*>(nullptr), true);
     for (engine::GameObject* link : list_links) {
         if (!link) continue;
-        for (auto* h : link->GetComponents<engine::HingeJoint>()) engine::Object::Destroy(h);
-        for (auto* p : link->GetComponents<engine::PointJoint>()) engine::Object::Destroy(p);
+        link->ForEachComponent<engine::HingeJoint>([](engine::HingeJoint* h) { engine::Object::Destroy(h); });
+        link->ForEachComponent<engine::PointJoint>([](engine::PointJoint* p) { engine::Object::Destroy(p); });
         if (auto* view = link->GetComponent<ChainLinkView>()) view->falling = true;
         if (auto* rb = link->GetComponent<engine::Rigidbody>()) {
             rb->SetUseGravity(true);

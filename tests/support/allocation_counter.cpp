@@ -3,6 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#if !defined(__SANITIZE_ADDRESS__)
+#include <execinfo.h>
+#include <unistd.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define GLASSPIN_ASAN 1
 #elif defined(__has_feature)
@@ -48,8 +53,24 @@ namespace {
 // Set while SDL allocates, on the thread that does.
 thread_local bool tInSdl = false;
 
-#if GLASSPIN_ASAN
 std::atomic<bool> gPrinting{false};
+
+#if !GLASSPIN_ASAN
+// glibc's unwinder; the names come from `addr2line -f -C -e PROGRAM +OFFSET` (the program's own
+// functions are not in its dynamic symbol table).
+void PrintStack() {
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    static const char kLine[] = "---- counted allocation\n";
+    (void)!write(2, kLine, sizeof kLine - 1);
+    backtrace_symbols_fd(frames, n, 2);
+}
+// backtrace() loads the unwinder on its first call, which allocates: done once before counting.
+__attribute__((constructor)) void LoadUnwinder() {
+    void* frame[1];
+    backtrace(frame, 1);
+    if (const char* stacks = std::getenv("GLASSPIN_ALLOC_STACKS")) gStacksLeft = std::atol(stacks);
+}
 #endif
 
 void Count(std::size_t n) noexcept {
@@ -59,21 +80,21 @@ void Count(std::size_t n) noexcept {
         gOtherThreadAllocations.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-#if GLASSPIN_ASAN
     // The stack printer may allocate itself; those are not the frame's.
     if (gPrinting.load(std::memory_order_relaxed)) return;
-#endif
     if (tInSdl) gSdlAllocations.fetch_add(1, std::memory_order_relaxed);
     const long i = gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (i < 8) gSizes[i].store(n, std::memory_order_relaxed);
-#if GLASSPIN_ASAN
     if (gStacksLeft.load(std::memory_order_relaxed) > 0) {
         gStacksLeft.fetch_sub(1, std::memory_order_relaxed);
         gPrinting = true;
+#if GLASSPIN_ASAN
         __sanitizer_print_stack_trace();
+#else
+        PrintStack();
+#endif
         gPrinting = false;
     }
-#endif
 }
 
 // SDL's allocations, marked as SDL's on their way to the C heap.

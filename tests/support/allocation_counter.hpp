@@ -10,8 +10,9 @@
 // go to `gOtherThreadAllocations`. SDL's own calls (through SDL_malloc) are also counted apart in
 // `gSdlAllocations`: SDL's software rasteriser allocates inside every draw call, so tests that draw
 // through it hold the rest of the program to zero.
-// With GLASSPIN_ALLOC_STACKS=N in the environment, a sanitizer build prints the call stack of the
-// first N allocations counted, to find where they come from.
+// With GLASSPIN_ALLOC_STACKS=N in the environment, the call stack of the first N allocations
+// counted is printed, to find where they come from: by the sanitizer in a test build, by glibc's
+// backtrace in a release build (the benches; names with `addr2line -f -C -e PROGRAM +OFFSET`).
 #include <pthread.h>
 
 #include <atomic>
