@@ -24,4 +24,26 @@ void ContentSizeFitter::Apply(int axis) {
     detail::RectAccess::SetSizeAxis(*rt, axis, size);
 }
 
+void ContentSizeFitter::AppendInputKey(int axis, detail::LayoutKey& key) {
+    const FitMode mode = Fit(axis);
+    key.AddInt(static_cast<int>(mode));
+    if (mode == FitMode::Unconstrained) return;
+    RectTransform* rt = detail::RectAccess::Of(gameObject());
+    key.AddPointer(rt);
+    if (!rt) return;
+    // SetSizeAxis keeps the anchors, so the parent's size is read too.
+    const RectTransform* parent = rt->ParentRect();
+    key.AddVector(parent ? parent->Size() : Vector2{});
+    key.AddVector(rt->AnchorMin());
+    key.AddVector(rt->AnchorMax());
+    if (mode == FitMode::MinSize) LayoutGroup::AppendElementKey(*rt, axis, key);
+    else LayoutGroup::AppendPreferredKey(*rt, axis, key);
+}
+
+void ContentSizeFitter::AppendOutputKey(int axis, detail::LayoutKey& key) {
+    RectTransform* rt = detail::RectAccess::Of(gameObject());
+    key.AddPointer(rt);
+    if (rt) key.AddFloat(axis == 0 ? rt->SizeDelta().x : rt->SizeDelta().y);
+}
+
 }  // namespace engine

@@ -23,6 +23,36 @@ int GridLayoutGroup::ColumnsFor(int count) {
     return std::max(1, static_cast<int>(std::floor((inner + spacing.x + 1e-3f) / step)));
 }
 
+void GridLayoutGroup::AppendSettingsKey(detail::LayoutKey& key) {
+    RectTransform* self = rectTransform();
+    key.AddPointer(self);
+    key.AddVector(self ? self->Size() : Vector2{});
+    key.AddInt(static_cast<int>(constraint));
+    key.AddInt(constraintCount);
+    key.AddVector(cellSize);
+    key.AddVector(spacing);
+    key.AddFloat(padding.left);
+    key.AddFloat(padding.right);
+    key.AddFloat(padding.top);
+    key.AddFloat(padding.bottom);
+    key.AddInt(static_cast<int>(childAlignment));
+}
+
+void GridLayoutGroup::AppendSizeKey(int, detail::LayoutKey& key) {
+    AppendSettingsKey(key);
+    key.AddInt(static_cast<int>(LayoutChildren().size()));
+}
+
+void GridLayoutGroup::AppendArrangeKey(int, detail::LayoutKey& key) {
+    AppendSettingsKey(key);
+    const auto& kids = LayoutChildren();
+    key.AddInt(static_cast<int>(kids.size()));
+    for (RectTransform* c : kids) {
+        key.AddPointer(c);
+        key.AddVector(c->Pivot());
+    }
+}
+
 int GridLayoutGroup::Columns() { return ColumnsFor(static_cast<int>(LayoutChildren().size())); }
 
 int GridLayoutGroup::Rows() {

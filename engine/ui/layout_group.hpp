@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "engine/ui/layout_key.hpp"
 
 namespace engine {
 
@@ -41,6 +42,17 @@ public:
     static float PreferredSizeOf(RectTransform& rt, int axis);
     static float FlexibleSize(RectTransform& rt, int axis);
 
+    // For the layout pass, which runs a group again only when these keys change: everything
+    // PreferredSize(axis) reads, everything Arrange(axis) reads, and what Arrange(axis) writes.
+    // A new group must list every value its two functions read.
+    virtual void AppendSizeKey(int axis, detail::LayoutKey& key) = 0;
+    virtual void AppendArrangeKey(int axis, detail::LayoutKey& key) = 0;
+    void AppendArrangedKey(int axis, detail::LayoutKey& key);
+    // Everything PreferredSizeOf(rt, axis) reads, and what MinSize and FlexibleSize read.
+    static void AppendPreferredKey(RectTransform& rt, int axis, detail::LayoutKey& key);
+    static void AppendElementKey(RectTransform& rt, int axis, detail::LayoutKey& key);
+    detail::LayoutMemo& Memo() { return memo_; }
+
     RectTransform* rectTransform() const;
 
 protected:
@@ -58,6 +70,7 @@ protected:
 
 private:
     std::vector<RectTransform*> children_;
+    detail::LayoutMemo memo_;
 };
 
 }  // namespace engine

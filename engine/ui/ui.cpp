@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -178,14 +179,79 @@ void CollectDrivers(RectTransform& rt, std::vector<RectTransform*>& out) {
     }
 }
 
+// A group or fitter runs only when what it reads or what it wrote differs from its last run (see
+// layout_key.hpp); the epoch moves on when something no key lists changes (the font measuring
+// text), and every memo is stale then.
+struct LayoutRuns {
+    std::uint64_t epoch = 1;
+    std::uint64_t pass = 0;
+    int passRuns = 0;
+    int frameRuns = 0;
+    // What text was measured with in the last pass.
+    Renderer* renderer = nullptr;
+    bool hasFont = false;
+    std::string fontFile;
+    detail::LayoutKey in, out;
+};
+
+LayoutRuns& Runs() {
+    static LayoutRuns* runs = new LayoutRuns();
+    return *runs;
+}
+
+template <class In, class Out, class Run>
+void RunIfChanged(detail::LayoutMemo& memo, int axis, In appendIn, Out appendOut, Run run) {
+    LayoutRuns& r = Runs();
+    r.in.Clear();
+    appendIn(r.in);
+    r.out.Clear();
+    appendOut(r.out);
+    if (memo.epoch[axis] == r.epoch && memo.in[axis] == r.in && memo.out[axis] == r.out) return;
+    run();
+    memo.in[axis].CopyFrom(r.in);
+    r.out.Clear();
+    appendOut(r.out);
+    memo.out[axis].CopyFrom(r.out);
+    memo.epoch[axis] = r.epoch;
+    if (memo.pass != r.pass) {
+        memo.pass = r.pass;
+        ++r.passRuns;
+        ++r.frameRuns;
+    }
+}
+
 void LayoutDriver(RectTransform& rt, int axis) {
-    if (ContentSizeFitter* f = RectAccess::FitterSlot(rt); f && f->Enabled()) f->Apply(axis);
-    if (LayoutGroup* g = RectAccess::LayoutGroupSlot(rt); g && g->Enabled()) g->Arrange(axis);
+    if (ContentSizeFitter* f = RectAccess::FitterSlot(rt); f && f->Enabled())
+        RunIfChanged(
+            f->Memo(), axis, [&](detail::LayoutKey& k) { f->AppendInputKey(axis, k); },
+            [&](detail::LayoutKey& k) { f->AppendOutputKey(axis, k); }, [&] { f->Apply(axis); });
+    if (LayoutGroup* g = RectAccess::LayoutGroupSlot(rt); g && g->Enabled())
+        RunIfChanged(
+            g->Memo(), axis, [&](detail::LayoutKey& k) { g->AppendArrangeKey(axis, k); },
+            [&](detail::LayoutKey& k) { g->AppendArrangedKey(axis, k); }, [&] { g->Arrange(axis); });
+}
+
+// Text measures with the renderer's font (an estimate without one): another font, another layout.
+void CheckMeasuringFont() {
+    LayoutRuns& r = Runs();
+    Renderer* renderer = S().renderer;
+    const bool hasFont = renderer && renderer->HasFont();
+    const bool same = renderer == r.renderer && hasFont == r.hasFont &&
+                      (!hasFont || renderer->Text().FontFile() == r.fontFile);
+    if (same) return;
+    r.renderer = renderer;
+    r.hasFont = hasFont;
+    if (hasFont) r.fontFile = renderer->Text().FontFile();
+    ++r.epoch;
 }
 
 void LayoutAll() {
     State& s = S();
     LayoutPlan& plan = Plan();
+    LayoutRuns& runs = Runs();
+    ++runs.pass;
+    runs.passRuns = 0;
+    CheckMeasuringFont();
     if (!plan.valid || plan.version != detail::gHierarchyVersion || plan.canvases != s.canvases) {
         plan.canvases.assign(s.canvases.begin(), s.canvases.end());
         plan.drivers.clear();
@@ -343,6 +409,7 @@ void Pass(bool draw) {
 }
 
 void InputPass() {
+    Runs().frameRuns = 0;
     Pass(false);
     // Handlers may build UI and run a layout pass of their own; later raycasts then see it.
     S().events.Process();
@@ -456,6 +523,12 @@ const std::vector<Canvas*>& Ui::Canvases() {
 }
 
 int Ui::LastDrawCount() { return S().drawCount; }
+
+int Ui::LastPassLayoutRuns() { return Runs().passRuns; }
+
+int Ui::LastFrameLayoutRuns() { return Runs().frameRuns; }
+
+void Ui::InvalidateLayout() { ++Runs().epoch; }
 
 Texture* detail::UiScratchTarget(Renderer& renderer, int width, int height) {
     State& s = S();
