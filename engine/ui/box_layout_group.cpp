@@ -23,8 +23,9 @@ void BoxLayoutGroup::AppendChildSizeKey(RectTransform& child, int axis, detail::
 
 void BoxLayoutGroup::AppendSizeKey(int axis, detail::LayoutKey& key) {
     const auto& kids = LayoutChildren();
-    key.AddBool(vertical_);
-    key.AddFloat(spacing);
+    const bool along = (axis == 1) == vertical_;
+    key.AddBool(along);
+    if (along) key.AddFloat(spacing);
     key.AddFloat(PaddingTotal(axis));
     key.AddBool(Controls(axis));
     key.AddInt(static_cast<int>(kids.size()));
@@ -39,7 +40,8 @@ void BoxLayoutGroup::AppendArrangeKey(int axis, detail::LayoutKey& key) {
     key.AddPointer(self);
     if (!self) return;
     const auto& kids = LayoutChildren();
-    key.AddVector(self->Size());
+    const Vector2 own = self->Size();
+    key.AddFloat(axis == 0 ? own.x : own.y);
     key.AddBool(vertical_);
     key.AddBool(reverseArrangement);
     key.AddFloat(spacing);

@@ -33,14 +33,16 @@ void ContentSizeFitter::AppendInputKey(int axis, detail::LayoutKey& key) {
     if (!rt) return;
     // SetSizeAxis keeps the anchors, so the parent's size is read too.
     const RectTransform* parent = rt->ParentRect();
-    key.AddVector(parent ? parent->Size() : Vector2{});
-    key.AddVector(rt->AnchorMin());
-    key.AddVector(rt->AnchorMax());
+    auto pick = [axis](Vector2 v) { return axis == 0 ? v.x : v.y; };
+    key.AddFloat(parent ? pick(parent->Size()) : 0.0f);
+    key.AddFloat(pick(rt->AnchorMin()));
+    key.AddFloat(pick(rt->AnchorMax()));
     if (mode == FitMode::MinSize) LayoutGroup::AppendElementKey(*rt, axis, key);
     else LayoutGroup::AppendPreferredKey(*rt, axis, key);
 }
 
 void ContentSizeFitter::AppendOutputKey(int axis, detail::LayoutKey& key) {
+    if (Fit(axis) == FitMode::Unconstrained) return;  // writes nothing
     RectTransform* rt = detail::RectAccess::Of(gameObject());
     key.AddPointer(rt);
     if (rt) key.AddFloat(axis == 0 ? rt->SizeDelta().x : rt->SizeDelta().y);

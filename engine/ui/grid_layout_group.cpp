@@ -24,9 +24,10 @@ int GridLayoutGroup::ColumnsFor(int count) {
 }
 
 void GridLayoutGroup::AppendSettingsKey(detail::LayoutKey& key) {
+    // The width sets the columns on both axes; Arrange adds the height it reads.
     RectTransform* self = rectTransform();
     key.AddPointer(self);
-    key.AddVector(self ? self->Size() : Vector2{});
+    key.AddFloat(self ? self->Size().x : 0.0f);
     key.AddInt(static_cast<int>(constraint));
     key.AddInt(constraintCount);
     key.AddVector(cellSize);
@@ -43,8 +44,9 @@ void GridLayoutGroup::AppendSizeKey(int, detail::LayoutKey& key) {
     key.AddInt(static_cast<int>(LayoutChildren().size()));
 }
 
-void GridLayoutGroup::AppendArrangeKey(int, detail::LayoutKey& key) {
+void GridLayoutGroup::AppendArrangeKey(int axis, detail::LayoutKey& key) {
     AppendSettingsKey(key);
+    if (RectTransform* self = rectTransform(); self && axis == 1) key.AddFloat(self->Size().y);
     const auto& kids = LayoutChildren();
     key.AddInt(static_cast<int>(kids.size()));
     for (RectTransform* c : kids) {
