@@ -156,13 +156,28 @@ void EnsureBound() {
 // kept until the hierarchy changes (an object made, destroyed, moved, switched on or off, or given
 // a component) or the canvases do; a steady frame walks no tree. The order is the walk's: width
 // first over a canvas, then height, each rect before its children.
+// The same walk also keeps what the draw order visits: the rects of each canvas, in hierarchy order,
+// leaving out switched-off objects and everything under an object without a rect.
+struct DrawEntry {
+    RectTransform* rect = nullptr;
+    std::uint32_t end = 0;  // one past the last entry of its subtree
+};
+
 struct LayoutPlan {
+    LayoutPlan() {
+        tree.reserve(512);
+        treeRoots.reserve(16);
+    }
     std::uint64_t version = 0;
     bool valid = false;
     std::vector<Canvas*> canvases;
     std::vector<RectTransform*> drivers;
     std::vector<std::size_t> ends;  // per canvas: one past its last driver
+    std::vector<DrawEntry> tree;
+    std::vector<std::uint32_t> treeRoots;  // per canvas: its root's entry, or kNoTree
 };
+
+constexpr std::uint32_t kNoTree = ~0u;
 
 LayoutPlan& Plan() {
     static LayoutPlan* plan = new LayoutPlan();
@@ -220,6 +235,37 @@ void RunIfChanged(detail::LayoutMemo& memo, int axis, In appendIn, Out appendOut
     }
 }
 
+void CollectTree(RectTransform& rt, std::vector<DrawEntry>& out) {
+    const std::size_t at = out.size();
+    out.push_back({&rt, 0});
+    for (GameObject* child : rt.gameObject()->Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        if (RectTransform* c = RectAccess::Of(child)) CollectTree(*c, out);
+    }
+    out[at].end = static_cast<std::uint32_t>(out.size());
+}
+
+// Walks the hierarchy again when it has changed since the last walk, or the canvases have.
+void EnsurePlan() {
+    State& s = S();
+    LayoutPlan& plan = Plan();
+    if (plan.valid && plan.version == detail::gHierarchyVersion && plan.canvases == s.canvases) return;
+    plan.canvases.assign(s.canvases.begin(), s.canvases.end());
+    plan.drivers.clear();
+    plan.ends.clear();
+    plan.tree.clear();
+    plan.treeRoots.clear();
+    for (Canvas* canvas : plan.canvases) {
+        RectTransform* root = canvas->rectTransform();
+        if (root) CollectDrivers(*root, plan.drivers);
+        plan.ends.push_back(plan.drivers.size());
+        plan.treeRoots.push_back(root ? static_cast<std::uint32_t>(plan.tree.size()) : kNoTree);
+        if (root) CollectTree(*root, plan.tree);
+    }
+    plan.version = detail::gHierarchyVersion;
+    plan.valid = true;
+}
+
 void LayoutDriver(RectTransform& rt, int axis) {
     if (ContentSizeFitter* f = RectAccess::FitterSlot(rt); f && f->Enabled())
         RunIfChanged(
@@ -246,23 +292,12 @@ void CheckMeasuringFont() {
 }
 
 void LayoutAll() {
-    State& s = S();
     LayoutPlan& plan = Plan();
     LayoutRuns& runs = Runs();
     ++runs.pass;
     runs.passRuns = 0;
     CheckMeasuringFont();
-    if (!plan.valid || plan.version != detail::gHierarchyVersion || plan.canvases != s.canvases) {
-        plan.canvases.assign(s.canvases.begin(), s.canvases.end());
-        plan.drivers.clear();
-        plan.ends.clear();
-        for (Canvas* canvas : plan.canvases) {
-            if (RectTransform* root = canvas->rectTransform()) CollectDrivers(*root, plan.drivers);
-            plan.ends.push_back(plan.drivers.size());
-        }
-        plan.version = detail::gHierarchyVersion;
-        plan.valid = true;
-    }
+    EnsurePlan();
     std::size_t begin = 0;
     for (std::size_t i = 0; i < plan.canvases.size(); ++i) {
         Canvas* canvas = plan.canvases[i];
@@ -287,9 +322,11 @@ struct Context {
     Rect clip;
 };
 
-void Visit(RectTransform& rt, const Affine2& world, const Rect& parentRect, Context ctx, int sortingOrder,
-           const Affine2& flipScreen) {
+// `local` is the rect's matrix in its parent's rect and `world` the parent's world matrix times it.
+void Visit(const DrawEntry* tree, std::uint32_t index, const Affine2& local, const Affine2& world,
+           const Rect& parentRect, Context ctx, int sortingOrder, const Affine2& flipScreen) {
     State& s = S();
+    RectTransform& rt = *tree[index].rect;
     const Vector2 size = RectAccess::SizeIn(rt, parentRect);
     const Vector2 pivot = rt.Pivot();
     const Rect localUp{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
@@ -297,7 +334,7 @@ void Visit(RectTransform& rt, const Affine2& world, const Rect& parentRect, Cont
     {
         Transform& t = rt.gameObject()->transform();
         const Vector3 lp = t.LocalPosition();
-        const Vector2 p = RectAccess::LocalMatrix(rt, parentRect).Apply({0, 0});
+        const Vector2 p = local.Apply({0, 0});
         if (lp.x != p.x || lp.y != p.y) t.SetLocalPosition({p.x, p.y, lp.z});
     }
 
@@ -343,11 +380,9 @@ void Visit(RectTransform& rt, const Affine2& world, const Rect& parentRect, Cont
         n.clipped = true;
         s.nodes.push_back(n);
     }
-    for (GameObject* child : rt.gameObject()->Children()) {
-        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-        RectTransform* c = RectAccess::Of(child);
-        if (!c) continue;
-        Visit(*c, world * RectAccess::LocalMatrix(*c, localUp), localUp, ctx, sortingOrder, flipScreen);
+    for (std::uint32_t c = index + 1; c < tree[index].end; c = tree[c].end) {
+        const Affine2 childLocal = RectAccess::LocalMatrix(*tree[c].rect, localUp);
+        Visit(tree, c, childLocal, world * childLocal, localUp, ctx, sortingOrder, flipScreen);
     }
     if (masks) {
         Node n;
@@ -369,12 +404,16 @@ void BuildNodes() {
     }
     const float h = Ui::ScreenSize().y;
     const Affine2 flipScreen{1, 0, 0, -1, 0, h};
+    EnsurePlan();
+    const LayoutPlan& plan = Plan();
     for (Canvas* canvas : s.sorted) {
         if (!canvas->IsActiveAndEnabled()) continue;
-        RectTransform* root = canvas->rectTransform();
-        if (!root) continue;
+        const auto at = std::find(plan.canvases.begin(), plan.canvases.end(), canvas);
+        const std::uint32_t root = plan.treeRoots[static_cast<std::size_t>(at - plan.canvases.begin())];
+        if (root == kNoTree) continue;
         Context ctx;
-        Visit(*root, RectAccess::LocalMatrix(*root, Rect{}), Rect{}, ctx, canvas->sortingOrder, flipScreen);
+        const Affine2 local = RectAccess::LocalMatrix(*plan.tree[root].rect, Rect{});
+        Visit(plan.tree.data(), root, local, local, Rect{}, ctx, canvas->sortingOrder, flipScreen);
     }
 }
 
