@@ -324,8 +324,14 @@ struct Context {
 
 // `local` is the rect's matrix in its parent's rect and `world` the parent's world matrix times it.
 void Visit(const DrawEntry* tree, std::uint32_t index, const Affine2& local, const Affine2& world,
-           const Rect& parentRect, Context ctx, int sortingOrder, const Affine2& flipScreen) {
+           const Rect& parentRect, const Context& parent, int sortingOrder, const Affine2& flipScreen) {
     State& s = S();
+    // Field by field: one wide copy of what was just written field by field stalls the load.
+    Context ctx;
+    ctx.alpha = parent.alpha;
+    ctx.blocks = parent.blocks;
+    ctx.clipped = parent.clipped;
+    ctx.clip = parent.clip;
     RectTransform& rt = *tree[index].rect;
     const Vector2 size = RectAccess::SizeIn(rt, parentRect);
     const Vector2 pivot = rt.Pivot();
@@ -351,7 +357,8 @@ void Visit(const DrawEntry* tree, std::uint32_t index, const Affine2& local, con
     const Rect localDown{localUp.x, -(localUp.y + localUp.height), localUp.width, localUp.height};
 
     if (Graphic* g = RectAccess::GraphicSlot(rt); g && g->Enabled() && !g->IsDestroyed()) {
-        Node n;
+        // Filled in place: a node built on the stack and copied in costs more than the rest.
+        Node& n = s.nodes.emplace_back();
         n.kind = Node::Kind::Graphic;
         n.graphic = g;
         n.alpha = ctx.alpha;
@@ -363,7 +370,6 @@ void Visit(const DrawEntry* tree, std::uint32_t index, const Affine2& local, con
         n.clip = ctx.clip;
         n.visible = !ctx.clipped || Overlaps(Bounds(toScreen, localDown), ctx.clip);
         n.raycastable = g->raycastTarget && ctx.blocks && n.invertible;
-        s.nodes.push_back(n);
     }
 
     const bool masks = [&] {
