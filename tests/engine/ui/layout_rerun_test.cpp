@@ -8,6 +8,7 @@
 #include "engine/ui/box_layout_group.hpp"
 #include "engine/ui/content_size_fitter.hpp"
 #include "engine/ui/grid_layout_group.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/layout_element.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/support/allocation_counter.hpp"
@@ -191,6 +192,23 @@ TEST_F(Tree, AChangingLabelRunsEveryFrameWithoutAllocating) {
         EXPECT_EQ(Ui::LastFrameLayoutRuns(), 3) << "frame " << i;
     }
     EXPECT_EQ(allocations, 0);
+}
+
+// Runs a layout pass while its object is being destroyed, when the object is still in its parent.
+class LaysOutWhenDestroyed : public Component {
+protected:
+    void OnDestroy() override { Ui::UpdateLayout(); }
+};
+
+TEST_F(Tree, APassRunWhileAnObjectIsDestroyedDoesNotOutliveIt) {
+    Image* doomed = MakeImage(canvas->gameObject(), "doomed", {0, 600}, {80, 80});
+    doomed->gameObject()->AddComponent<LaysOutWhenDestroyed>();
+    const Vector2 at = CenterOf(doomed->rectTransform());
+    Frames(1);
+    ASSERT_EQ(Ui::Raycast(at), doomed);
+    GameObject::Destroy(doomed->gameObject());
+    Frames(2);
+    EXPECT_EQ(Ui::Raycast(at), nullptr);
 }
 
 TEST_F(Tree, AGridRunsWhenItsCellSizeOrChildCountChanges) {
