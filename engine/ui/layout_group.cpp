@@ -20,6 +20,7 @@ void LayoutGroup::Awake() {
     RectTransform* rt = gameObject()->GetOrAddComponent<RectTransform>();
     detail::RectAccess::LayoutGroupSlot(*rt) = this;
     children_.reserve(16);
+    candidates_.reserve(16);
 }
 
 void LayoutGroup::OnDestroy() {
@@ -90,11 +91,16 @@ float LayoutGroup::FlexibleSize(RectTransform& rt, int axis) {
 }
 
 const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() {
+    if (candidatesVersion_ != detail::gHierarchyVersion) {
+        candidates_.clear();
+        for (GameObject* child : gameObject()->Children()) {
+            if (!child->ActiveSelf()) continue;
+            if (RectTransform* rt = detail::RectAccess::Of(child)) candidates_.push_back(rt);
+        }
+        candidatesVersion_ = detail::gHierarchyVersion;
+    }
     children_.clear();
-    for (GameObject* child : gameObject()->Children()) {
-        if (!child->ActiveSelf()) continue;
-        RectTransform* rt = detail::RectAccess::Of(child);
-        if (!rt) continue;
+    for (RectTransform* rt : candidates_) {
         if (LayoutElement* e = ElementOf(*rt); e && e->ignoreLayout) continue;
         children_.push_back(rt);
     }

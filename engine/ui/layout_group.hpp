@@ -6,6 +6,7 @@
 // its width before its height is asked): a content size fitter sizes its own rect, then a group
 // arranges its children, then the children do the same, top-down. Children driven by a group are
 // anchored to its top-left corner on the driven axes.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -70,6 +71,9 @@ protected:
 
 private:
     std::vector<RectTransform*> children_;
+    // The active children with a rect, found again only when the hierarchy has changed.
+    std::vector<RectTransform*> candidates_;
+    std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
     detail::LayoutMemo memo_;
 };
 

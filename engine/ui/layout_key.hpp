@@ -6,7 +6,6 @@
 // keys are equal exactly when every value is. Game code writes the inputs (a text's string, a
 // group's spacing, a layout element's sizes) as plain fields, so nothing marks them dirty: the
 // pass builds the keys afresh and compares them instead.
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -35,11 +34,9 @@ public:
     }
     void AddText(std::string_view s) {
         AddWord(static_cast<std::uint32_t>(s.size()));
-        for (std::size_t i = 0; i < s.size(); i += 4) {
-            std::uint32_t w = 0;
-            std::memcpy(&w, s.data() + i, std::min<std::size_t>(4, s.size() - i));
-            AddWord(w);
-        }
+        const std::size_t at = words_.size();
+        words_.resize(at + (s.size() + 3) / 4);  // zeros, so the last word's spare bytes are 0
+        if (!s.empty()) std::memcpy(words_.data() + at, s.data(), s.size());
     }
     // Reuses this key's memory: a key that stays the same length allocates nothing.
     void CopyFrom(const LayoutKey& other) { words_.assign(other.words_.begin(), other.words_.end()); }
