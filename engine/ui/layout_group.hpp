@@ -5,7 +5,8 @@
 // Layout runs once per axis over each canvas, width first, then height (so wrapped text knows
 // its width before its height is asked): a content size fitter sizes its own rect, then a group
 // arranges its children, then the children do the same, top-down. Children driven by a group are
-// anchored to its top-left corner on the driven axes.
+// anchored to its top-left corner on the driven axes. A group or fitter whose inputs and outputs
+// are all as its last run left them is not run again (see the keys below and layout_key.hpp).
 #include <cstdint>
 #include <vector>
 

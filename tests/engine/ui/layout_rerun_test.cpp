@@ -194,6 +194,22 @@ TEST_F(Tree, AChangingLabelRunsEveryFrameWithoutAllocating) {
     EXPECT_EQ(allocations, 0);
 }
 
+// A group switched off is no longer run, and its parent stops reading its preferred size.
+TEST_F(Tree, AGroupSwitchedOffAndOnAgain) {
+    Frames(1);
+    const Vector2 height = rowA->rectTransform()->Size();
+    rowA->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(Ui::LastFrameLayoutRuns(), 2);  // the list's group and fitter
+    EXPECT_FLOAT_EQ(rowA->rectTransform()->Size().y, 0);
+    // On again: the list gives the row back its height, and the row finds its children as it
+    // left them, so it has nothing to do.
+    rowA->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Ui::LastFrameLayoutRuns(), 2);
+    EXPECT_EQ(rowA->rectTransform()->Size(), height);
+}
+
 // Runs a layout pass while its object is being destroyed, when the object is still in its parent.
 class LaysOutWhenDestroyed : public Component {
 protected:
