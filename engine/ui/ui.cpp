@@ -31,7 +31,7 @@ struct Node {
     bool visible = true;      // false: wholly outside its clip
     bool raycastable = false;
     bool clipped = false;
-    bool invertible = false;
+    bool invertible = false;  // fromScreen is set (raycast targets only)
     Graphic* graphic = nullptr;
     float alpha = 1;
     int sortingOrder = 0;
@@ -364,7 +364,8 @@ void Visit(const DrawEntry* tree, std::uint32_t index, const Affine2& local, con
         n.alpha = ctx.alpha;
         n.sortingOrder = sortingOrder;
         n.toScreen = toScreen;
-        n.invertible = detail::Invert(toScreen, n.fromScreen);
+        // Only raycasts map screen points back, so only their targets need the inverse.
+        n.invertible = g->raycastTarget && ctx.blocks && detail::Invert(toScreen, n.fromScreen);
         n.local = localDown;
         n.clipped = ctx.clipped;
         n.clip = ctx.clip;
