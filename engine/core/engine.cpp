@@ -343,6 +343,8 @@ void Engine::DestroyNow(Object* o) {
         doomedComponents_.push_back(std::move(*it));
         go->components_.erase(it);
     }
+    // Again once it is gone: OnDestroy may have walked the hierarchy (a UI layout pass) before.
+    detail::TouchHierarchy();
 }
 
 void Engine::DestroyObjectTree(GameObject* root) {
@@ -390,6 +392,9 @@ void Engine::DestroyObjectTree(GameObject* root) {
         objects_.pop_back();
         doomedObjects_.push_back(std::move(owned));
     }
+    // Again once the tree is out: OnDisable and OnDestroy may have walked the hierarchy (a UI
+    // layout pass) while it was still in.
+    detail::TouchHierarchy();
 }
 
 void Engine::RemoveRoot(GameObject* go) {

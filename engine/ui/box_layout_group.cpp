@@ -12,6 +12,53 @@ float BoxLayoutGroup::ChildSize(RectTransform& child, int axis) const {
     return axis == 0 ? s.x : s.y;
 }
 
+void BoxLayoutGroup::AppendChildSizeKey(RectTransform& child, int axis, detail::LayoutKey& key) const {
+    if (Controls(axis)) {
+        AppendPreferredKey(child, axis, key);
+    } else {
+        const Vector2 s = child.Size();
+        key.AddFloat(axis == 0 ? s.x : s.y);
+    }
+}
+
+void BoxLayoutGroup::AppendSizeKey(int axis, detail::LayoutKey& key) {
+    const auto& kids = LayoutChildren();
+    const bool along = (axis == 1) == vertical_;
+    key.AddBool(along);
+    if (along) key.AddFloat(spacing);
+    key.AddFloat(PaddingTotal(axis));
+    key.AddBool(Controls(axis));
+    key.AddInt(static_cast<int>(kids.size()));
+    for (RectTransform* c : kids) {
+        key.AddPointer(c);
+        AppendChildSizeKey(*c, axis, key);
+    }
+}
+
+void BoxLayoutGroup::AppendArrangeKey(int axis, detail::LayoutKey& key) {
+    RectTransform* self = rectTransform();
+    key.AddPointer(self);
+    if (!self) return;
+    const auto& kids = LayoutChildren();
+    const Vector2 own = self->Size();
+    key.AddFloat(axis == 0 ? own.x : own.y);
+    key.AddBool(vertical_);
+    key.AddBool(reverseArrangement);
+    key.AddFloat(spacing);
+    key.AddFloat(PaddingStart(axis));
+    key.AddFloat(PaddingTotal(axis));
+    key.AddFloat(AlignmentFraction(axis));
+    key.AddBool(Controls(axis));
+    key.AddBool(Expands(axis));
+    key.AddInt(static_cast<int>(kids.size()));
+    for (RectTransform* c : kids) {
+        key.AddPointer(c);
+        key.AddVector(c->Pivot());
+        AppendElementKey(*c, axis, key);
+        AppendChildSizeKey(*c, axis, key);
+    }
+}
+
 float BoxLayoutGroup::PreferredSize(int axis) {
     const auto& kids = LayoutChildren();
     const bool along = (axis == 1) == vertical_;

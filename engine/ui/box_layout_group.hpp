@@ -25,6 +25,8 @@ public:
     bool IsVertical() const { return vertical_; }
     float PreferredSize(int axis) override;
     void Arrange(int axis) override;
+    void AppendSizeKey(int axis, detail::LayoutKey& key) override;
+    void AppendArrangeKey(int axis, detail::LayoutKey& key) override;
 
 protected:
     explicit BoxLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -33,6 +35,7 @@ private:
     bool Controls(int axis) const { return axis == 0 ? childControlWidth : childControlHeight; }
     bool Expands(int axis) const { return axis == 0 ? childForceExpandWidth : childForceExpandHeight; }
     float ChildSize(RectTransform& child, int axis) const;
+    void AppendChildSizeKey(RectTransform& child, int axis, detail::LayoutKey& key) const;
 
     bool vertical_;
 };

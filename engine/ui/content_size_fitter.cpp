@@ -24,4 +24,28 @@ void ContentSizeFitter::Apply(int axis) {
     detail::RectAccess::SetSizeAxis(*rt, axis, size);
 }
 
+void ContentSizeFitter::AppendInputKey(int axis, detail::LayoutKey& key) {
+    const FitMode mode = Fit(axis);
+    key.AddInt(static_cast<int>(mode));
+    if (mode == FitMode::Unconstrained) return;
+    RectTransform* rt = detail::RectAccess::Of(gameObject());
+    key.AddPointer(rt);
+    if (!rt) return;
+    // SetSizeAxis keeps the anchors, so the parent's size is read too.
+    const RectTransform* parent = rt->ParentRect();
+    auto pick = [axis](Vector2 v) { return axis == 0 ? v.x : v.y; };
+    key.AddFloat(parent ? pick(parent->Size()) : 0.0f);
+    key.AddFloat(pick(rt->AnchorMin()));
+    key.AddFloat(pick(rt->AnchorMax()));
+    if (mode == FitMode::MinSize) LayoutGroup::AppendElementKey(*rt, axis, key);
+    else LayoutGroup::AppendPreferredKey(*rt, axis, key);
+}
+
+void ContentSizeFitter::AppendOutputKey(int axis, detail::LayoutKey& key) {
+    if (Fit(axis) == FitMode::Unconstrained) return;  // writes nothing
+    RectTransform* rt = detail::RectAccess::Of(gameObject());
+    key.AddPointer(rt);
+    if (rt) key.AddFloat(axis == 0 ? rt->SizeDelta().x : rt->SizeDelta().y);
+}
+
 }  // namespace engine

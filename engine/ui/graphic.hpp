@@ -4,6 +4,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/rect.hpp"
+#include "engine/ui/layout_key.hpp"
 
 namespace engine {
 
@@ -29,6 +30,9 @@ public:
     // The size its content asks of layouts, in canvas units; negative on an axis where the
     // content has no size of its own (a plain shape).
     virtual Vector2 PreferredSize() const { return {-1, -1}; }
+    // Everything PreferredSize reads, for the layout pass to see when it may have changed. This
+    // default is the size itself; a graphic whose size is dear to work out lists its inputs.
+    virtual void AppendLayoutKey(detail::LayoutKey& key) const { key.AddVector(PreferredSize()); }
     // Draws into `rect`: the rect's local space with y DOWN from its top-left corner, as the
     // renderer draws, already placed by the renderer's transform.
     virtual void Draw(Renderer& renderer, const Rect& rect, float inheritedAlpha) = 0;

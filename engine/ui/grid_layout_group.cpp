@@ -23,6 +23,38 @@ int GridLayoutGroup::ColumnsFor(int count) {
     return std::max(1, static_cast<int>(std::floor((inner + spacing.x + 1e-3f) / step)));
 }
 
+void GridLayoutGroup::AppendSettingsKey(detail::LayoutKey& key) {
+    // The width sets the columns on both axes; Arrange adds the height it reads.
+    RectTransform* self = rectTransform();
+    key.AddPointer(self);
+    key.AddFloat(self ? self->Size().x : 0.0f);
+    key.AddInt(static_cast<int>(constraint));
+    key.AddInt(constraintCount);
+    key.AddVector(cellSize);
+    key.AddVector(spacing);
+    key.AddFloat(padding.left);
+    key.AddFloat(padding.right);
+    key.AddFloat(padding.top);
+    key.AddFloat(padding.bottom);
+    key.AddInt(static_cast<int>(childAlignment));
+}
+
+void GridLayoutGroup::AppendSizeKey(int, detail::LayoutKey& key) {
+    AppendSettingsKey(key);
+    key.AddInt(static_cast<int>(LayoutChildren().size()));
+}
+
+void GridLayoutGroup::AppendArrangeKey(int axis, detail::LayoutKey& key) {
+    AppendSettingsKey(key);
+    if (RectTransform* self = rectTransform(); self && axis == 1) key.AddFloat(self->Size().y);
+    const auto& kids = LayoutChildren();
+    key.AddInt(static_cast<int>(kids.size()));
+    for (RectTransform* c : kids) {
+        key.AddPointer(c);
+        key.AddVector(c->Pivot());
+    }
+}
+
 int GridLayoutGroup::Columns() { return ColumnsFor(static_cast<int>(LayoutChildren().size())); }
 
 int GridLayoutGroup::Rows() {

@@ -22,9 +22,12 @@ public:
     int Rows();
     float PreferredSize(int axis) override;
     void Arrange(int axis) override;
+    void AppendSizeKey(int axis, detail::LayoutKey& key) override;
+    void AppendArrangeKey(int axis, detail::LayoutKey& key) override;
 
 private:
     int ColumnsFor(int count);
+    void AppendSettingsKey(detail::LayoutKey& key);
 };
 
 }  // namespace engine

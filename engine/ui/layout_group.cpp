@@ -20,6 +20,7 @@ void LayoutGroup::Awake() {
     RectTransform* rt = gameObject()->GetOrAddComponent<RectTransform>();
     detail::RectAccess::LayoutGroupSlot(*rt) = this;
     children_.reserve(16);
+    candidates_.reserve(16);
 }
 
 void LayoutGroup::OnDestroy() {
@@ -47,17 +48,59 @@ float LayoutGroup::PreferredSizeOf(RectTransform& rt, int axis) {
     return std::max(v, MinSize(rt, axis));
 }
 
+void LayoutGroup::AppendElementKey(RectTransform& rt, int axis, detail::LayoutKey& key) {
+    LayoutElement* e = ElementOf(rt);
+    key.AddBool(e != nullptr);
+    if (!e) return;
+    key.AddBool(e->ignoreLayout);
+    key.AddFloat(e->Min(axis));
+    key.AddFloat(e->Preferred(axis));
+    key.AddFloat(e->Flexible(axis));
+}
+
+void LayoutGroup::AppendPreferredKey(RectTransform& rt, int axis, detail::LayoutKey& key) {
+    // The same branches as PreferredSizeOf.
+    AppendElementKey(rt, axis, key);
+    if (LayoutElement* e = ElementOf(rt); e && e->Preferred(axis) >= 0) return;
+    if (LayoutGroup* g = detail::RectAccess::LayoutGroupSlot(rt); g && g->Enabled()) {
+        key.AddWord(1);
+        g->AppendSizeKey(axis, key);
+    } else if (Graphic* gr = detail::RectAccess::GraphicSlot(rt); gr && gr->Enabled()) {
+        key.AddWord(2);
+        gr->AppendLayoutKey(key);
+    } else {
+        key.AddWord(0);
+    }
+}
+
+void LayoutGroup::AppendArrangedKey(int axis, detail::LayoutKey& key) {
+    for (RectTransform* c : LayoutChildren()) {
+        key.AddPointer(c);
+        const int a = axis;
+        auto pick = [a](Vector2 v) { return a == 0 ? v.x : v.y; };
+        key.AddFloat(pick(c->AnchorMin()));
+        key.AddFloat(pick(c->AnchorMax()));
+        key.AddFloat(pick(c->AnchoredPosition()));
+        key.AddFloat(pick(c->SizeDelta()));
+    }
+}
+
 float LayoutGroup::FlexibleSize(RectTransform& rt, int axis) {
     if (LayoutElement* e = ElementOf(rt); e && e->Flexible(axis) >= 0) return e->Flexible(axis);
     return 0.0f;
 }
 
 const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() {
+    if (candidatesVersion_ != detail::gHierarchyVersion) {
+        candidates_.clear();
+        for (GameObject* child : gameObject()->Children()) {
+            if (!child->ActiveSelf()) continue;
+            if (RectTransform* rt = detail::RectAccess::Of(child)) candidates_.push_back(rt);
+        }
+        candidatesVersion_ = detail::gHierarchyVersion;
+    }
     children_.clear();
-    for (GameObject* child : gameObject()->Children()) {
-        if (!child->ActiveSelf()) continue;
-        RectTransform* rt = detail::RectAccess::Of(child);
-        if (!rt) continue;
+    for (RectTransform* rt : candidates_) {
         if (LayoutElement* e = ElementOf(*rt); e && e->ignoreLayout) continue;
         children_.push_back(rt);
     }

@@ -5,10 +5,13 @@
 // Layout runs once per axis over each canvas, width first, then height (so wrapped text knows
 // its width before its height is asked): a content size fitter sizes its own rect, then a group
 // arranges its children, then the children do the same, top-down. Children driven by a group are
-// anchored to its top-left corner on the driven axes.
+// anchored to its top-left corner on the driven axes. A group or fitter whose inputs and outputs
+// are all as its last run left them is not run again (see the keys below and layout_key.hpp).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "engine/ui/layout_key.hpp"
 
 namespace engine {
 
@@ -41,6 +44,17 @@ public:
     static float PreferredSizeOf(RectTransform& rt, int axis);
     static float FlexibleSize(RectTransform& rt, int axis);
 
+    // For the layout pass, which runs a group again only when these keys change: everything
+    // PreferredSize(axis) reads, everything Arrange(axis) reads, and what Arrange(axis) writes.
+    // A new group must list every value its two functions read.
+    virtual void AppendSizeKey(int axis, detail::LayoutKey& key) = 0;
+    virtual void AppendArrangeKey(int axis, detail::LayoutKey& key) = 0;
+    void AppendArrangedKey(int axis, detail::LayoutKey& key);
+    // Everything PreferredSizeOf(rt, axis) reads, and what MinSize and FlexibleSize read.
+    static void AppendPreferredKey(RectTransform& rt, int axis, detail::LayoutKey& key);
+    static void AppendElementKey(RectTransform& rt, int axis, detail::LayoutKey& key);
+    detail::LayoutMemo& Memo() { return memo_; }
+
     RectTransform* rectTransform() const;
 
 protected:
@@ -58,6 +72,10 @@ protected:
 
 private:
     std::vector<RectTransform*> children_;
+    // The active children with a rect, found again only when the hierarchy has changed.
+    std::vector<RectTransform*> candidates_;
+    std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
+    detail::LayoutMemo memo_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui.hpp"
@@ -128,8 +129,13 @@ Rect RectTransform::LocalRect() const {
 }
 
 RectTransform* RectTransform::ParentRect() const {
-    GameObject* p = gameObject()->Parent();
-    return p ? detail::RectAccess::Of(p) : nullptr;
+    // Every size is worked out from the parents', so this is asked all the time.
+    if (parentVersion_ != detail::gHierarchyVersion) {
+        GameObject* p = gameObject()->Parent();
+        parentRect_ = p ? detail::RectAccess::Of(p) : nullptr;
+        parentVersion_ = detail::gHierarchyVersion;
+    }
+    return parentRect_;
 }
 
 Canvas* RectTransform::RootCanvas() const {
@@ -237,8 +243,13 @@ bool Invert(const Affine2& m, Affine2& out) {
 
 RectTransform* RectAccess::Of(GameObject* go) {
     if (!go) return nullptr;
-    for (const auto& c : go->Components())
-        if (auto* rt = dynamic_cast<RectTransform*>(c.get()); rt && !rt->IsDestroyed()) return rt;
+    // RectTransform is final, so the exact type is the cast, without dynamic_cast's search of the
+    // class tree: this runs for every rect of every pass.
+    for (const auto& c : go->Components()) {
+        Component* p = c.get();
+        if (typeid(*p) != typeid(RectTransform)) continue;
+        if (auto* rt = static_cast<RectTransform*>(p); !rt->IsDestroyed()) return rt;
+    }
     return nullptr;
 }
 

@@ -16,6 +16,7 @@
 // object's local scale and z rotation still apply (a pressed button scales its transform). Move
 // UI objects through their rect transform, and reparent them with worldPositionStays = false.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
@@ -135,6 +136,10 @@ private:
     ContentSizeFitter* fitter_ = nullptr;
     LayoutElement* layoutElement_ = nullptr;
     Canvas* canvas_ = nullptr;
+
+    // The parent's rect, found again only when the hierarchy has changed (see gHierarchyVersion).
+    mutable RectTransform* parentRect_ = nullptr;
+    mutable std::uint64_t parentVersion_ = ~std::uint64_t{0};
 };
 
 namespace detail {

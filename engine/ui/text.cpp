@@ -60,6 +60,14 @@ Vector2 Text::PreferredSize() const {
     return Measure(text, fontSize, wrapWidth, outlineWidth);
 }
 
+void Text::AppendLayoutKey(detail::LayoutKey& key) const {
+    const RectTransform* rt = rectTransform();
+    key.AddFloat(wrap && rt ? rt->Size().x - 2 * outlineWidth : 0);
+    key.AddFloat(fontSize);
+    key.AddFloat(outlineWidth);
+    key.AddText(text);
+}
+
 float Text::FitSize(Vector2 box) const {
     if (text == fitText_ && box == fitBox_ && fitFrom_ == fontSize && fitMin_ == minFontSize &&
         fitOutline_ == outlineWidth && fitWrap_ == wrap)

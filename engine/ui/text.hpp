@@ -32,6 +32,8 @@ public:
 
     // The text's size at its font size (wrapped at the rect's width when wrapping).
     Vector2 PreferredSize() const override;
+    // The font the renderer measures with is not listed: the layout pass starts afresh when it changes.
+    void AppendLayoutKey(detail::LayoutKey& key) const override;
     // The size the text is drawn at now: fontSize, or smaller when auto-fitting.
     float DrawnFontSize() const;
     // Measures text in canvas units with the UI renderer's font; estimated when there is none.

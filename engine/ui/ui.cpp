@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -30,7 +31,7 @@ struct Node {
     bool visible = true;      // false: wholly outside its clip
     bool raycastable = false;
     bool clipped = false;
-    bool invertible = false;
+    bool invertible = false;  // fromScreen is set (raycast targets only)
     Graphic* graphic = nullptr;
     float alpha = 1;
     int sortingOrder = 0;
@@ -155,13 +156,28 @@ void EnsureBound() {
 // kept until the hierarchy changes (an object made, destroyed, moved, switched on or off, or given
 // a component) or the canvases do; a steady frame walks no tree. The order is the walk's: width
 // first over a canvas, then height, each rect before its children.
+// The same walk also keeps what the draw order visits: the rects of each canvas, in hierarchy order,
+// leaving out switched-off objects and everything under an object without a rect.
+struct DrawEntry {
+    RectTransform* rect = nullptr;
+    std::uint32_t end = 0;  // one past the last entry of its subtree
+};
+
 struct LayoutPlan {
+    LayoutPlan() {
+        tree.reserve(512);
+        treeRoots.reserve(16);
+    }
     std::uint64_t version = 0;
     bool valid = false;
     std::vector<Canvas*> canvases;
     std::vector<RectTransform*> drivers;
     std::vector<std::size_t> ends;  // per canvas: one past its last driver
+    std::vector<DrawEntry> tree;
+    std::vector<std::uint32_t> treeRoots;  // per canvas: its root's entry, or kNoTree
 };
+
+constexpr std::uint32_t kNoTree = ~0u;
 
 LayoutPlan& Plan() {
     static LayoutPlan* plan = new LayoutPlan();
@@ -178,25 +194,110 @@ void CollectDrivers(RectTransform& rt, std::vector<RectTransform*>& out) {
     }
 }
 
+// A group or fitter runs only when what it reads or what it wrote differs from its last run (see
+// layout_key.hpp); the epoch moves on when something no key lists changes (the font measuring
+// text), and every memo is stale then.
+struct LayoutRuns {
+    std::uint64_t epoch = 1;
+    std::uint64_t pass = 0;
+    int passRuns = 0;
+    int frameRuns = 0;
+    // What text was measured with in the last pass.
+    Renderer* renderer = nullptr;
+    bool hasFont = false;
+    std::string fontFile;
+    detail::LayoutKey in, out;
+};
+
+LayoutRuns& Runs() {
+    static LayoutRuns* runs = new LayoutRuns();
+    return *runs;
+}
+
+template <class In, class Out, class Run>
+void RunIfChanged(detail::LayoutMemo& memo, int axis, In appendIn, Out appendOut, Run run) {
+    LayoutRuns& r = Runs();
+    r.in.Clear();
+    appendIn(r.in);
+    r.out.Clear();
+    appendOut(r.out);
+    if (memo.epoch[axis] == r.epoch && memo.in[axis] == r.in && memo.out[axis] == r.out) return;
+    run();
+    memo.in[axis].CopyFrom(r.in);
+    r.out.Clear();
+    appendOut(r.out);
+    memo.out[axis].CopyFrom(r.out);
+    memo.epoch[axis] = r.epoch;
+    if (memo.pass != r.pass) {
+        memo.pass = r.pass;
+        ++r.passRuns;
+        ++r.frameRuns;
+    }
+}
+
+void CollectTree(RectTransform& rt, std::vector<DrawEntry>& out) {
+    const std::size_t at = out.size();
+    out.push_back({&rt, 0});
+    for (GameObject* child : rt.gameObject()->Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        if (RectTransform* c = RectAccess::Of(child)) CollectTree(*c, out);
+    }
+    out[at].end = static_cast<std::uint32_t>(out.size());
+}
+
+// Walks the hierarchy again when it has changed since the last walk, or the canvases have.
+void EnsurePlan() {
+    State& s = S();
+    LayoutPlan& plan = Plan();
+    if (plan.valid && plan.version == detail::gHierarchyVersion && plan.canvases == s.canvases) return;
+    plan.canvases.assign(s.canvases.begin(), s.canvases.end());
+    plan.drivers.clear();
+    plan.ends.clear();
+    plan.tree.clear();
+    plan.treeRoots.clear();
+    for (Canvas* canvas : plan.canvases) {
+        RectTransform* root = canvas->rectTransform();
+        if (root) CollectDrivers(*root, plan.drivers);
+        plan.ends.push_back(plan.drivers.size());
+        plan.treeRoots.push_back(root ? static_cast<std::uint32_t>(plan.tree.size()) : kNoTree);
+        if (root) CollectTree(*root, plan.tree);
+    }
+    plan.version = detail::gHierarchyVersion;
+    plan.valid = true;
+}
+
 void LayoutDriver(RectTransform& rt, int axis) {
-    if (ContentSizeFitter* f = RectAccess::FitterSlot(rt); f && f->Enabled()) f->Apply(axis);
-    if (LayoutGroup* g = RectAccess::LayoutGroupSlot(rt); g && g->Enabled()) g->Arrange(axis);
+    if (ContentSizeFitter* f = RectAccess::FitterSlot(rt); f && f->Enabled())
+        RunIfChanged(
+            f->Memo(), axis, [&](detail::LayoutKey& k) { f->AppendInputKey(axis, k); },
+            [&](detail::LayoutKey& k) { f->AppendOutputKey(axis, k); }, [&] { f->Apply(axis); });
+    if (LayoutGroup* g = RectAccess::LayoutGroupSlot(rt); g && g->Enabled())
+        RunIfChanged(
+            g->Memo(), axis, [&](detail::LayoutKey& k) { g->AppendArrangeKey(axis, k); },
+            [&](detail::LayoutKey& k) { g->AppendArrangedKey(axis, k); }, [&] { g->Arrange(axis); });
+}
+
+// Text measures with the renderer's font (an estimate without one): another font, another layout.
+void CheckMeasuringFont() {
+    LayoutRuns& r = Runs();
+    Renderer* renderer = S().renderer;
+    const bool hasFont = renderer && renderer->HasFont();
+    const bool same = renderer == r.renderer && hasFont == r.hasFont &&
+                      (!hasFont || renderer->Text().FontFile() == r.fontFile);
+    if (same) return;
+    r.renderer = renderer;
+    r.hasFont = hasFont;
+    if (hasFont) r.fontFile = renderer->Text().FontFile();
+    ++r.epoch;
 }
 
 void LayoutAll() {
-    State& s = S();
     LayoutPlan& plan = Plan();
-    if (!plan.valid || plan.version != detail::gHierarchyVersion || plan.canvases != s.canvases) {
-        plan.canvases.assign(s.canvases.begin(), s.canvases.end());
-        plan.drivers.clear();
-        plan.ends.clear();
-        for (Canvas* canvas : plan.canvases) {
-            if (RectTransform* root = canvas->rectTransform()) CollectDrivers(*root, plan.drivers);
-            plan.ends.push_back(plan.drivers.size());
-        }
-        plan.version = detail::gHierarchyVersion;
-        plan.valid = true;
-    }
+    LayoutRuns& runs = Runs();
+    ++runs.pass;
+    runs.passRuns = 0;
+    CheckMeasuringFont();
+    EnsurePlan();
     std::size_t begin = 0;
     for (std::size_t i = 0; i < plan.canvases.size(); ++i) {
         Canvas* canvas = plan.canvases[i];
@@ -221,9 +322,17 @@ struct Context {
     Rect clip;
 };
 
-void Visit(RectTransform& rt, const Affine2& world, const Rect& parentRect, Context ctx, int sortingOrder,
-           const Affine2& flipScreen) {
+// `local` is the rect's matrix in its parent's rect and `world` the parent's world matrix times it.
+void Visit(const DrawEntry* tree, std::uint32_t index, const Affine2& local, const Affine2& world,
+           const Rect& parentRect, const Context& parent, int sortingOrder, const Affine2& flipScreen) {
     State& s = S();
+    // Field by field: one wide copy of what was just written field by field stalls the load.
+    Context ctx;
+    ctx.alpha = parent.alpha;
+    ctx.blocks = parent.blocks;
+    ctx.clipped = parent.clipped;
+    ctx.clip = parent.clip;
+    RectTransform& rt = *tree[index].rect;
     const Vector2 size = RectAccess::SizeIn(rt, parentRect);
     const Vector2 pivot = rt.Pivot();
     const Rect localUp{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
@@ -231,7 +340,7 @@ void Visit(RectTransform& rt, const Affine2& world, const Rect& parentRect, Cont
     {
         Transform& t = rt.gameObject()->transform();
         const Vector3 lp = t.LocalPosition();
-        const Vector2 p = RectAccess::LocalMatrix(rt, parentRect).Apply({0, 0});
+        const Vector2 p = local.Apply({0, 0});
         if (lp.x != p.x || lp.y != p.y) t.SetLocalPosition({p.x, p.y, lp.z});
     }
 
@@ -248,19 +357,20 @@ void Visit(RectTransform& rt, const Affine2& world, const Rect& parentRect, Cont
     const Rect localDown{localUp.x, -(localUp.y + localUp.height), localUp.width, localUp.height};
 
     if (Graphic* g = RectAccess::GraphicSlot(rt); g && g->Enabled() && !g->IsDestroyed()) {
-        Node n;
+        // Filled in place: a node built on the stack and copied in costs more than the rest.
+        Node& n = s.nodes.emplace_back();
         n.kind = Node::Kind::Graphic;
         n.graphic = g;
         n.alpha = ctx.alpha;
         n.sortingOrder = sortingOrder;
         n.toScreen = toScreen;
-        n.invertible = detail::Invert(toScreen, n.fromScreen);
+        // Only raycasts map screen points back, so only their targets need the inverse.
+        n.invertible = g->raycastTarget && ctx.blocks && detail::Invert(toScreen, n.fromScreen);
         n.local = localDown;
         n.clipped = ctx.clipped;
         n.clip = ctx.clip;
         n.visible = !ctx.clipped || Overlaps(Bounds(toScreen, localDown), ctx.clip);
         n.raycastable = g->raycastTarget && ctx.blocks && n.invertible;
-        s.nodes.push_back(n);
     }
 
     const bool masks = [&] {
@@ -277,11 +387,9 @@ void Visit(RectTransform& rt, const Affine2& world, const Rect& parentRect, Cont
         n.clipped = true;
         s.nodes.push_back(n);
     }
-    for (GameObject* child : rt.gameObject()->Children()) {
-        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-        RectTransform* c = RectAccess::Of(child);
-        if (!c) continue;
-        Visit(*c, world * RectAccess::LocalMatrix(*c, localUp), localUp, ctx, sortingOrder, flipScreen);
+    for (std::uint32_t c = index + 1; c < tree[index].end; c = tree[c].end) {
+        const Affine2 childLocal = RectAccess::LocalMatrix(*tree[c].rect, localUp);
+        Visit(tree, c, childLocal, world * childLocal, localUp, ctx, sortingOrder, flipScreen);
     }
     if (masks) {
         Node n;
@@ -303,12 +411,16 @@ void BuildNodes() {
     }
     const float h = Ui::ScreenSize().y;
     const Affine2 flipScreen{1, 0, 0, -1, 0, h};
+    EnsurePlan();
+    const LayoutPlan& plan = Plan();
     for (Canvas* canvas : s.sorted) {
         if (!canvas->IsActiveAndEnabled()) continue;
-        RectTransform* root = canvas->rectTransform();
-        if (!root) continue;
+        const auto at = std::find(plan.canvases.begin(), plan.canvases.end(), canvas);
+        const std::uint32_t root = plan.treeRoots[static_cast<std::size_t>(at - plan.canvases.begin())];
+        if (root == kNoTree) continue;
         Context ctx;
-        Visit(*root, RectAccess::LocalMatrix(*root, Rect{}), Rect{}, ctx, canvas->sortingOrder, flipScreen);
+        const Affine2 local = RectAccess::LocalMatrix(*plan.tree[root].rect, Rect{});
+        Visit(plan.tree.data(), root, local, local, Rect{}, ctx, canvas->sortingOrder, flipScreen);
     }
 }
 
@@ -343,6 +455,7 @@ void Pass(bool draw) {
 }
 
 void InputPass() {
+    Runs().frameRuns = 0;
     Pass(false);
     // Handlers may build UI and run a layout pass of their own; later raycasts then see it.
     S().events.Process();
@@ -456,6 +569,12 @@ const std::vector<Canvas*>& Ui::Canvases() {
 }
 
 int Ui::LastDrawCount() { return S().drawCount; }
+
+int Ui::LastPassLayoutRuns() { return Runs().passRuns; }
+
+int Ui::LastFrameLayoutRuns() { return Runs().frameRuns; }
+
+void Ui::InvalidateLayout() { ++Runs().epoch; }
 
 Texture* detail::UiScratchTarget(Renderer& renderer, int width, int height) {
     State& s = S();

@@ -60,8 +60,17 @@ public:
 
     // Lays out and draws every canvas now, into `renderer` (with no transform pushed).
     static void Draw(Renderer& renderer);
-    // Runs the layout pass now (the UI does so twice a frame on its own).
+    // Runs the layout pass now (the UI does so twice a frame on its own). A layout group or
+    // content size fitter runs in a pass only when something it reads (its settings and rect, its
+    // children, their sizes, layout elements and texts) or something it wrote has changed since
+    // it last ran.
     static void UpdateLayout();
+    // Makes the next pass run every group and fitter, whatever changed.
+    static void InvalidateLayout();
+    // How many groups and fitters ran in the last layout pass, and in all the passes since the
+    // latest frame began (each counted once a pass, whichever axes it ran on).
+    static int LastPassLayoutRuns();
+    static int LastFrameLayoutRuns();
 
     // Raycast targets under a screen point (y down), topmost first; `out` is cleared first and its
     // memory reused. Uses the draw order of the last pass (built in this frame's input phase).
