@@ -22,15 +22,22 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(std::string_view driver, int vo
     // The driver is picked when the subsystem starts; the override only has to last that long.
     const std::string driverName(driver);
     if (!driverName.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverName.c_str(), SDL_HINT_OVERRIDE);
-    const int initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    bool stopNeeded = false;
+    std::unique_ptr<MixerBackend> backend = Start(voiceCount, error, stopNeeded);
     if (!driverName.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (initialised < 0) {
+    if (stopNeeded) Stop();
+    return backend;
+}
+
+std::unique_ptr<MixerBackend> MixerBackend::Start(int voiceCount, std::string& error, bool& stopNeeded) {
+    stopNeeded = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         error = SDL_GetError();
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        stopNeeded = true;
         return nullptr;
     }
     std::unique_ptr<MixerBackend> backend(new MixerBackend());
@@ -43,6 +50,8 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(std::string_view driver, int vo
     backend->driverName_ = current ? current : "unknown";
     return backend;
 }
+
+void MixerBackend::Stop() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 
 MixerBackend::~MixerBackend() {
     Mix_HaltChannel(-1);

@@ -1,5 +1,7 @@
 #include "game/core/app_shell.hpp"
 
+#include <SDL.h>
+
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/clip_bank.hpp"
 #include "engine/audio/haptics.hpp"
@@ -79,8 +81,10 @@ bool ConnectServices(const ShellSetup& setup) {
     engine::AdNetwork::Instance().SetInteractive(!setup.headless);
     engine::AppOpenAdService::Instance().SetInteractive(!setup.headless);
     // Headless runs never make a sound, even on a machine that has a sound card, and need no
-    // audio thread to say so.
+    // audio thread to say so. The window's device opens on a thread of its own while the GL
+    // driver loads, once SDL's video is up on this one.
     if (setup.headless) engine::AudioDevice::Instance().OpenSilent();
+    else if (SDL_WasInit(SDL_INIT_VIDEO)) engine::AudioDevice::Instance().OpenInBackground();
     else engine::AudioDevice::Instance().Open();
     // Nothing is heard headless, so nothing is rendered; the window renders off the start-up
     // path and keeps the clips for the next run.

@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_device.hpp"
@@ -218,6 +220,55 @@ TEST_F(AudioTest, WithoutAnyDeviceItLogsOneLineAndKeepsRecording) {
     for (const AudioEvent& e : Recorder().Events()) EXPECT_EQ(e.voice, -1);
     EXPECT_EQ(Last().kind, AudioEventKind::Stop);
     EXPECT_FALSE(effects.IsLooping());
+}
+
+TEST_F(AudioTest, OpenedInTheBackgroundTheFirstPlayWaitsForTheDevice) {
+    AudioDevice& device = AudioDevice::Instance();
+    device.OpenInBackground("dummy");
+    EXPECT_TRUE(device.IsOpen()) << "an open under way counts as open: no second open starts";
+    engine::EffectsGroup effects;
+    effects.PlayOneShot(ping, 1.0f);
+    EXPECT_GE(Last().voice, 0) << "played on a mixer channel, not dropped while the device was opening";
+    EXPECT_TRUE(device.HasDevice());
+    EXPECT_EQ(device.DriverName(), "dummy");
+    device.FinishOpening();
+    EXPECT_EQ(device.DriverName(), "dummy");
+}
+
+TEST_F(AudioTest, ABackgroundOpenWithoutAnyDeviceLogsOneLineOnTheCallingThread) {
+    std::vector<std::string> lines;
+    std::vector<std::thread::id> threads;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel level, const std::string& text) {
+        if (level < engine::LogLevel::Warning) return;
+        lines.push_back(text);
+        threads.push_back(std::this_thread::get_id());
+    });
+    AudioDevice& device = AudioDevice::Instance();
+    device.OpenInBackground("no_such_driver");
+    EXPECT_FALSE(device.HasDevice());
+    device.FinishOpening();
+    engine::Log::RemoveListener(listener);
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Audio"), std::string::npos);
+    EXPECT_EQ(threads[0], std::this_thread::get_id());
+    EXPECT_EQ(device.DriverName(), "none");
+    engine::EffectsGroup effects;
+    effects.PlayOneShot(ping, 1.0f);
+    EXPECT_EQ(Last().voice, -1);
+    EXPECT_TRUE(Last().audible) << "recorded as heard, though there is nowhere to play it";
+    // The driver override lasted only for that open.
+    const char* driverHint = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    EXPECT_TRUE(!driverHint || std::string(driverHint) != "no_such_driver");
+}
+
+TEST_F(AudioTest, ClosingWhileTheDeviceOpensWaitsForItAndLeavesItClosed) {
+    AudioDevice& device = AudioDevice::Instance();
+    device.OpenInBackground("dummy");
+    device.Close();
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_TRUE(device.Open("dummy"));
+    EXPECT_EQ(device.DriverName(), "dummy");
 }
 
 TEST(AudioRecorder, ALongSessionKeepsItsMostRecentEvents) {
