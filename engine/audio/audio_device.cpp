@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/clip_bank.hpp"
 #include "engine/audio/mixer_backend.hpp"
 #include "engine/core/log.hpp"
 
@@ -30,10 +31,12 @@ bool AudioDevice::Open(std::string_view driver) {
 void AudioDevice::UseOpened(std::unique_ptr<AudioBackend> backend, const std::string& error) {
     if (backend) {
         backend_ = std::move(backend);
-        return;
+    } else {
+        Log::Warning("Audio: no output could be opened (" + error + "); sounds are recorded but not played");
+        backend_ = std::make_unique<NullAudioBackend>();
     }
-    Log::Warning("Audio: no output could be opened (" + error + "); sounds are recorded but not played");
-    backend_ = std::make_unique<NullAudioBackend>();
+    // With nowhere to play them, the clips need no samples.
+    ClipBank::Instance().KeepSamples(backend_->HasDevice());
 }
 
 void AudioDevice::OpenInBackground(std::string_view driver) {

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/audio/audio_device.hpp"
+#include "engine/audio/clip_bank.hpp"
 #include "engine/audio/effects_group.hpp"
 #include "engine/audio/music_source.hpp"
 #include "engine/audio/sound_palette.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/headless_driver.hpp"
 #include "engine/core/log.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -269,6 +271,28 @@ TEST_F(AudioTest, ClosingWhileTheDeviceOpensWaitsForItAndLeavesItClosed) {
     EXPECT_FALSE(device.IsOpen());
     EXPECT_TRUE(device.Open("dummy"));
     EXPECT_EQ(device.DriverName(), "dummy");
+}
+
+TEST_F(AudioTest, TheClipsKeepTheirSamplesOnlyWhileThereIsAnOutput) {
+    test_support::TempFolder cache{"glasspin_device_clips"};
+    engine::ClipBank& bank = engine::ClipBank::Instance();
+    bank.StartBackground(cache.path);
+    bank.WaitUntilReady();
+    const auto held = bank.Get("glass_ping");
+    ASSERT_EQ(held->samples, ping->samples);
+
+    AudioDevice::Instance().Open("no_such_driver");
+    EXPECT_TRUE(held->samples.empty()) << "a clip the game already holds is let go too";
+    EXPECT_FALSE(engine::ClipBank::IsStandIn(*held));
+    EXPECT_DOUBLE_EQ(held->Duration(), ping->Duration());
+    engine::EffectsGroup effects;
+    effects.PlayOneShot(held, 1.0f);
+    EXPECT_EQ(effects.ActiveOneShots(), 1) << "it lasts as long as before";
+
+    AudioDevice::Instance().Open("dummy");
+    bank.WaitUntilReady();
+    EXPECT_EQ(bank.Get("glass_ping")->samples, ping->samples) << "with an output the clips come back whole";
+    bank.Reset();
 }
 
 TEST(AudioRecorder, ALongSessionKeepsItsMostRecentEvents) {
