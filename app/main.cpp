@@ -22,6 +22,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
+#include "engine/net/http_client.hpp"
 #include "engine/platform/ad_overlay.hpp"
 #include "engine/platform/analytics_service.hpp"
 #include "engine/render/renderer.hpp"
@@ -185,6 +186,8 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o, const DoneTest& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The network library loads beside the start-up; the time request of the first frame needs it.
+    engine::HttpClient::LoadLibraryEarly();
     glasspin::AppOptions o;
     CLI::App cli{"Glasspin: tap the screws off the glass plates into their colour boxes."};
     cli.add_flag("--headless", o.headless, "Run without a window or sound, at a fixed time step");
