@@ -186,8 +186,6 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o, const DoneTest& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The network library loads beside the start-up; the time request of the first frame needs it.
-    engine::HttpClient::LoadLibraryEarly();
     glasspin::AppOptions o;
     CLI::App cli{"Glasspin: tap the screws off the glass plates into their colour boxes."};
     cli.add_flag("--headless", o.headless, "Run without a window or sound, at a fixed time step");
@@ -225,6 +223,9 @@ int main(int argc, char** argv) {
                        : std::string("expected WxH, each 64 to 8192 pixels");
         });
     CLI11_PARSE(cli, argc, argv);
+    // The network library loads beside the start-up, for the time request of the first frame;
+    // in the window once SDL's own libraries are in, so the two loads do not queue for the loader.
+    if (o.headless) engine::HttpClient::LoadLibraryEarly();
     if (!size.empty()) {
         char x = 0;
         std::sscanf(size.c_str(), "%d%c%d", &o.width, &x, &o.height);
@@ -253,7 +254,10 @@ int main(int argc, char** argv) {
     // SDL's shared start (events, its D-Bus link, the display) is made here on the main thread, so
     // the audio device can open on a thread of its own while the window loads its GL driver.
     // When it fails, the window's own start says why.
-    if (!o.headless) SDL_Init(SDL_INIT_EVENTS | SDL_INIT_VIDEO);
+    if (!o.headless) {
+        SDL_Init(SDL_INIT_EVENTS | SDL_INIT_VIDEO);
+        engine::HttpClient::LoadLibraryEarly();
+    }
     const glasspin::ShellSetup setup{o.dataDir, content.root, o.timeUrl, o.ads, o.headless};
     // Headless runs go at simulated speed: a check that takes real time would end after the
     // first level has started, and its events would be lost.
