@@ -47,6 +47,9 @@ bool ConnectServices(const ShellSetup& setup) {
         return false;
     }
     DataFolderLock() = std::move(locked.lock);
+    // Before the audio device starts opening on its thread: SDL's start of a subsystem is not
+    // made for two threads at once.
+    engine::Haptics::Instance().Open(!setup.headless);
     // Headless runs never make a sound, even on a machine that has a sound card, and need no
     // audio thread to say so. The window's device opens on a thread of its own, from here on
     // while the database opens and the GL driver loads, once SDL's video is up on this one.
@@ -90,7 +93,6 @@ bool ConnectServices(const ShellSetup& setup) {
     // path and keeps the clips for the next run.
     if (setup.headless) engine::ClipBank::Instance().UseSilent();
     else engine::ClipBank::Instance().StartBackground(setup.dataDir / "audio_cache");
-    engine::Haptics::Instance().Open(!setup.headless);
     return true;
 }
 
