@@ -16,11 +16,13 @@
 
 #include "app/app_options.hpp"
 #include "app/autoplay.hpp"
+#include "engine/audio/audio_device.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/headless_driver.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
+#include "engine/net/http_client.hpp"
 #include "engine/platform/ad_overlay.hpp"
 #include "engine/platform/analytics_service.hpp"
 #include "engine/render/renderer.hpp"
@@ -115,6 +117,7 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o, const DoneTest& 
     auto renderer = engine::WindowRenderer::Open("Glasspin", o.width, o.height);
     if (!renderer) {
         engine::Log::Error("No window could be opened; try --headless");
+        engine::AudioDevice::Instance().FinishOpening();
         SDL_Quit();
         return 1;
     }
@@ -174,6 +177,8 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o, const DoneTest& 
     engine::AdOverlay::Instance().SetRenderer(nullptr);
     engine::Ui::SetRenderer(nullptr);
     renderer.reset();
+    // SDL's audio may still be handed back by the device's opening thread.
+    engine::AudioDevice::Instance().FinishOpening();
     SDL_Quit();
     return 0;
 }
@@ -218,6 +223,9 @@ int main(int argc, char** argv) {
                        : std::string("expected WxH, each 64 to 8192 pixels");
         });
     CLI11_PARSE(cli, argc, argv);
+    // The network library loads beside the start-up, for the time request of the first frame;
+    // in the window once SDL's own libraries are in, so the two loads do not queue for the loader.
+    if (o.headless) engine::HttpClient::LoadLibraryEarly();
     if (!size.empty()) {
         char x = 0;
         std::sscanf(size.c_str(), "%d%c%d", &o.width, &x, &o.height);
@@ -243,6 +251,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // SDL's shared start (events, its D-Bus link, the display) is made here on the main thread, so
+    // the audio device can open on a thread of its own while the window loads its GL driver.
+    // When it fails, the window's own start says why.
+    if (!o.headless) {
+        SDL_Init(SDL_INIT_EVENTS | SDL_INIT_VIDEO);
+        engine::HttpClient::LoadLibraryEarly();
+    }
     const glasspin::ShellSetup setup{o.dataDir, content.root, o.timeUrl, o.ads, o.headless};
     // Headless runs go at simulated speed: a check that takes real time would end after the
     // first level has started, and its events would be lost.

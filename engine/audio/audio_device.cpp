@@ -1,8 +1,11 @@
 #include "engine/audio/audio_device.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/clip_bank.hpp"
 #include "engine/audio/mixer_backend.hpp"
 #include "engine/core/log.hpp"
 
@@ -13,18 +16,75 @@ AudioDevice& AudioDevice::Instance() {
     return device;
 }
 
-AudioDevice::~AudioDevice() { backend_.reset(); }
+AudioDevice::~AudioDevice() {
+    FinishOpening();
+    backend_.reset();
+}
 
 bool AudioDevice::Open(std::string_view driver) {
     Close();
     std::string error;
-    if (auto mixer = MixerBackend::Open(driver, VoiceCount, error)) {
-        backend_ = std::move(mixer);
-        return true;
+    UseOpened(MixerBackend::Open(driver, VoiceCount, error), error);
+    return backend_->HasDevice();
+}
+
+void AudioDevice::UseOpened(std::unique_ptr<AudioBackend> backend, const std::string& error) {
+    if (backend) {
+        backend_ = std::move(backend);
+    } else {
+        Log::Warning("Audio: no output could be opened (" + error + "); sounds are recorded but not played");
+        backend_ = std::make_unique<NullAudioBackend>();
     }
-    Log::Warning("Audio: no output could be opened (" + error + "); sounds are recorded but not played");
-    backend_ = std::make_unique<NullAudioBackend>();
-    return false;
+    // With nowhere to play them, the clips need no samples.
+    ClipBank::Instance().KeepSamples(backend_->HasDevice());
+}
+
+void AudioDevice::OpenInBackground(std::string_view driver) {
+    Close();
+    opening_ = std::make_unique<Opening>();
+    Opening* opening = opening_.get();
+    // Hints are set on this thread only; the worker's start reads this one.
+    if (!driver.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, std::string(driver).c_str(), SDL_HINT_OVERRIDE);
+        opening->driverHint = true;
+    }
+    opening->worker = std::thread([opening] {
+        std::string error;
+        bool stopNeeded = false;
+        std::unique_ptr<AudioBackend> backend = MixerBackend::Start(VoiceCount, error, stopNeeded);
+        {
+            std::lock_guard lock(opening->mutex);
+            opening->backend = std::move(backend);
+            opening->error = std::move(error);
+            opening->done = true;
+        }
+        opening->ready.notify_all();
+        if (stopNeeded) MixerBackend::Stop();
+        // SDL keeps its error text per thread; a thread SDL did not make frees it itself.
+        SDL_TLSCleanup();
+    });
+}
+
+void AudioDevice::TakeOpened() {
+    if (!opening_ || opening_->taken) return;
+    std::unique_ptr<AudioBackend> backend;
+    std::string error;
+    {
+        std::unique_lock lock(opening_->mutex);
+        opening_->ready.wait(lock, [this] { return opening_->done; });
+        backend = std::move(opening_->backend);
+        error = std::move(opening_->error);
+    }
+    opening_->taken = true;
+    if (opening_->driverHint) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    UseOpened(std::move(backend), error);
+}
+
+void AudioDevice::FinishOpening() {
+    if (!opening_) return;
+    TakeOpened();
+    if (opening_->worker.joinable()) opening_->worker.join();
+    opening_.reset();
 }
 
 void AudioDevice::OpenSilent() {
@@ -33,11 +93,13 @@ void AudioDevice::OpenSilent() {
 }
 
 void AudioDevice::Close() {
+    FinishOpening();
     backend_.reset();
     oneShotOwners_.clear();
 }
 
 AudioBackend& AudioDevice::Backend() {
+    if (opening_) TakeOpened();
     if (!backend_) Open();
     return *backend_;
 }

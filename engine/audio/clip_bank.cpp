@@ -66,7 +66,29 @@ ClipBank::~ClipBank() {
 void ClipBank::StartBackground(std::filesystem::path cacheDir) {
     Reset();
     mode_ = Mode::Background;
+    cacheDir_ = cacheDir;
     worker_ = std::thread([this, dir = std::move(cacheDir)] { Work(dir); });
+}
+
+void ClipBank::KeepSamples(bool keep) {
+    {
+        std::lock_guard lock(mutex_);
+        if (keepSamples_ == keep) return;
+        keepSamples_ = keep;
+        if (!keep) {
+            // In place, so the clips the game holds already let go too. Only this thread reads
+            // a published clip; the worker never touches one again.
+            for (auto& [name, clip] : ready_) LetGo(const_cast<AudioClip&>(*clip));
+            return;
+        }
+    }
+    if (mode_ == Mode::Background) StartBackground(cacheDir_);
+}
+
+void ClipBank::LetGo(AudioClip& clip) {
+    if (clip.samples.empty()) return;
+    clip.lengthLetGo = clip.samples.size();
+    std::vector<float>().swap(clip.samples);
 }
 
 void ClipBank::UseSilent() {
@@ -81,6 +103,7 @@ void ClipBank::Reset() {
     done_ = false;
     std::lock_guard lock(mutex_);
     ready_.clear();
+    keepSamples_ = true;
     mode_ = Mode::OnDemand;
 }
 
@@ -180,6 +203,7 @@ void ClipBank::Work(std::filesystem::path cacheDir) {
             clip = std::move(made);
         }
         std::lock_guard lock(mutex_);
+        if (!keepSamples_) LetGo(const_cast<AudioClip&>(*clip));
         ready_.emplace(recipe.name, std::move(clip));
     }
     // Copies made for older recipes or an older synthesizer are never read again.

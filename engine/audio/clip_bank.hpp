@@ -36,6 +36,12 @@ public:
     // Starts the worker; clips are read from and written to `cacheDir` (empty: no cache).
     void StartBackground(std::filesystem::path cacheDir);
     void UseSilent();
+    // Whether the background's clips keep their samples. Without an output nothing ever reads
+    // them, and they are most of the window's own memory: a clip let go keeps its name and
+    // length, so what plays and for how long stays the same. Kept again, the clips are read back
+    // from the cache (silence until then). The audio device says which as it opens; a reset
+    // bank keeps them. Main thread; a clip let go is let go for every holder.
+    void KeepSamples(bool keep);
     // Stops the worker and forgets every clip: back to OnDemand.
     void Reset();
     Mode CurrentMode() const { return mode_; }
@@ -44,7 +50,7 @@ public:
     // recipe has that name.
     std::shared_ptr<const AudioClip> Get(std::string_view name);
     // Whether `clip` is a stand-in handed out before its samples were ready.
-    static bool IsStandIn(const AudioClip& clip) { return clip.samples.empty(); }
+    static bool IsStandIn(const AudioClip& clip) { return clip.Length() == 0; }
     // Blocks until the worker has made every clip (benches and tests).
     void WaitUntilReady();
     bool AllReady() const { return done_.load(); }
@@ -61,12 +67,16 @@ private:
     ~ClipBank();
     void Work(std::filesystem::path cacheDir);
     std::shared_ptr<const AudioClip> StandIn(std::string_view name);
+    // Keeps the clip's name and length only.
+    static void LetGo(AudioClip& clip);
 
     Mode mode_ = Mode::OnDemand;
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> ready_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> standIns_;
     std::thread worker_;
+    std::filesystem::path cacheDir_;
+    bool keepSamples_ = true;  // under `mutex_`
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};
     std::atomic<int> cacheFailures_{0};

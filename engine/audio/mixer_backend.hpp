@@ -19,6 +19,12 @@ public:
     // Opens SDL audio and the mixer on `driver` (empty: SDL's own choice, which honours
     // SDL_AUDIODRIVER). Null, with `error` set, when that fails.
     static std::unique_ptr<MixerBackend> Open(std::string_view driver, int voiceCount, std::string& error);
+    // Open's two halves, for a caller that starts the device on a thread of its own: Start opens
+    // on the driver SDL picks and, when it fails, leaves SDL's audio running with `stopNeeded`
+    // set; Stop gives it back, which waits for SDL's device-watching thread (up to a tenth of a
+    // second when no output answers).
+    static std::unique_ptr<MixerBackend> Start(int voiceCount, std::string& error, bool& stopNeeded);
+    static void Stop();
     ~MixerBackend() override;
     MixerBackend(const MixerBackend&) = delete;
     MixerBackend& operator=(const MixerBackend&) = delete;

@@ -1,6 +1,9 @@
 #include "engine/net/http_client.hpp"
 
+// The calls go through pointers loaded at run time; curl's checking macros would hide the names.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -8,24 +11,115 @@
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/core/main_thread.hpp"
 
 namespace engine {
+namespace {
+
+// libcurl, with the dozens of libraries it brings (TLS, Kerberos, LDAP, ...), is loaded when the
+// first client needs it, or on a thread of its own when asked early: linked in, it cost every
+// start several milliseconds before main.
+struct CurlApi {
+    void* library = nullptr;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_strerror) multi_strerror = nullptr;
+    std::string failure;  // why it could not be loaded; empty when it was
+    CURLcode initialised = CURLE_FAILED_INIT;
+};
+
+template <class Fn>
+bool Bind(void* library, Fn& fn, const char* name) {
+    fn = reinterpret_cast<Fn>(dlsym(library, name));
+    return fn != nullptr;
+}
+
+void LoadCurl(CurlApi& c) {
+    c.library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!c.library) {
+        const char* why = dlerror();
+        c.failure = why ? why : "libcurl.so.4 not found";
+        return;
+    }
+    const bool bound =
+        Bind(c.library, c.global_init, "curl_global_init") && Bind(c.library, c.easy_init, "curl_easy_init") &&
+        Bind(c.library, c.easy_setopt, "curl_easy_setopt") && Bind(c.library, c.easy_getinfo, "curl_easy_getinfo") &&
+        Bind(c.library, c.easy_cleanup, "curl_easy_cleanup") &&
+        Bind(c.library, c.easy_strerror, "curl_easy_strerror") && Bind(c.library, c.multi_init, "curl_multi_init") &&
+        Bind(c.library, c.multi_cleanup, "curl_multi_cleanup") &&
+        Bind(c.library, c.multi_wakeup, "curl_multi_wakeup") &&
+        Bind(c.library, c.multi_add_handle, "curl_multi_add_handle") &&
+        Bind(c.library, c.multi_remove_handle, "curl_multi_remove_handle") &&
+        Bind(c.library, c.multi_perform, "curl_multi_perform") && Bind(c.library, c.multi_poll, "curl_multi_poll") &&
+        Bind(c.library, c.multi_info_read, "curl_multi_info_read") &&
+        Bind(c.library, c.multi_strerror, "curl_multi_strerror");
+    if (!bound) {
+        c.failure = "libcurl.so.4 lacks a function this build uses";
+        return;
+    }
+    // Never cleaned up: other code in the process may still use libcurl at exit.
+    c.initialised = c.global_init(CURL_GLOBAL_DEFAULT);
+}
+
+CurlApi gCurl;
+std::once_flag gCurlOnce;
+
+// The early load's thread, joined at the first use or when the process ends.
+struct CurlLoader {
+    std::thread thread;
+    std::mutex mutex;
+    ~CurlLoader() {
+        if (thread.joinable()) thread.join();
+    }
+};
+CurlLoader& Loader() {
+    static CurlLoader loader;
+    return loader;
+}
+
+// The loaded library, after waiting for an early load under way. Logs once when it is missing.
+const CurlApi& Curl() {
+    static std::once_flag reported;
+    std::call_once(gCurlOnce, [] { LoadCurl(gCurl); });
+    std::call_once(reported, [] {
+        if (!gCurl.failure.empty()) Log::Error("libcurl could not be loaded: " + gCurl.failure);
+        else if (gCurl.initialised != CURLE_OK)
+            Log::Error(std::string("libcurl did not initialise: ") + gCurl.easy_strerror(gCurl.initialised));
+    });
+    return gCurl;
+}
+
+}  // namespace
+
 namespace net_detail {
 
 struct ClientCore {
-    explicit ClientCore(HttpClientOptions o) : options(o), multi(curl_multi_init()) {
+    explicit ClientCore(HttpClientOptions o) : options(o), multi(Curl().multi_init ? Curl().multi_init() : nullptr) {
         if (!multi) throw std::runtime_error("libcurl could not create a transfer set");
     }
-    ~ClientCore() { curl_multi_cleanup(multi); }
+    ~ClientCore() { Curl().multi_cleanup(multi); }
     ClientCore(const ClientCore&) = delete;
     ClientCore& operator=(const ClientCore&) = delete;
 
     // Safe from any thread: interrupts the worker's wait.
-    void Wake() { curl_multi_wakeup(multi); }
+    void Wake() { Curl().multi_wakeup(multi); }
 
     const HttpClientOptions options;
     CURLM* const multi;
@@ -54,15 +148,6 @@ namespace {
 
 using net_detail::ClientCore;
 using net_detail::RequestState;
-
-void EnsureCurlInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Never cleaned up: other code in the process may still use libcurl at exit.
-        if (CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK)
-            Log::Error(std::string("libcurl did not initialise: ") + curl_easy_strerror(rc));
-    });
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -141,7 +226,7 @@ public:
     Transfer(std::shared_ptr<RequestState> request, std::size_t maxBody)
         : request_(std::move(request)), maxBody_(maxBody) {}
     ~Transfer() {
-        if (easy_) curl_easy_cleanup(easy_);
+        if (easy_) Curl().easy_cleanup(easy_);
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -151,30 +236,30 @@ public:
 
     // False with a reason in the response when libcurl refused the options.
     bool Setup(long maxRedirects) {
-        easy_ = curl_easy_init();
+        easy_ = Curl().easy_init();
         if (!easy_) return Fail(CURLE_FAILED_INIT);
         const long timeout = TimeoutMilliseconds(request_->timeoutSeconds);
         const CURLcode codes[] = {
-            curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_),
-            curl_easy_setopt(easy_, CURLOPT_URL, request_->url.c_str()),
-            curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L),
-            curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"),
-            curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
-            curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, maxRedirects > 0 ? 1L : 0L),
-            curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, maxRedirects),
-            curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L),
-            curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L),
-            curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeout),
-            curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, timeout),
+            Curl().easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_),
+            Curl().easy_setopt(easy_, CURLOPT_URL, request_->url.c_str()),
+            Curl().easy_setopt(easy_, CURLOPT_HTTPGET, 1L),
+            Curl().easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"),
+            Curl().easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+            Curl().easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, maxRedirects > 0 ? 1L : 0L),
+            Curl().easy_setopt(easy_, CURLOPT_MAXREDIRS, maxRedirects),
+            Curl().easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L),
+            Curl().easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L),
+            Curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeout),
+            Curl().easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, timeout),
             // Signals cannot interrupt a worker thread; the threaded resolver honours the timeout.
-            curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L),
+            Curl().easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L),
             // Teardown must not wait for a name lookup that hangs.
-            curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L),
-            curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L),
-            curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::OnBody),
-            curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this),
-            curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader),
-            curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this),
+            Curl().easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L),
+            Curl().easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L),
+            Curl().easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::OnBody),
+            Curl().easy_setopt(easy_, CURLOPT_WRITEDATA, this),
+            Curl().easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader),
+            Curl().easy_setopt(easy_, CURLOPT_HEADERDATA, this),
         };
         for (CURLcode c : codes)
             if (c != CURLE_OK) return Fail(c);
@@ -183,7 +268,7 @@ public:
 
     void Complete(CURLcode result) {
         long status = 0;
-        if (easy_ && curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) response_.status = status;
+        if (easy_ && Curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) response_.status = status;
         // Stopping at the body cap is our own doing, not a failed request.
         if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && response_.bodyTruncated)) {
             response_.completed = true;
@@ -199,7 +284,7 @@ private:
     bool Fail(CURLcode code) {
         response_.completed = false;
         response_.error = Classify(code);
-        response_.errorText = errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
+        response_.errorText = errorBuffer_[0] ? std::string(errorBuffer_) : std::string(Curl().easy_strerror(code));
         return false;
     }
 
@@ -257,7 +342,7 @@ private:
 
 void RunWorker(const std::shared_ptr<ClientCore>& core) {
     std::vector<std::unique_ptr<Transfer>> active;
-    auto detach = [&](Transfer& t) { curl_multi_remove_handle(core->multi, t.Easy()); };
+    auto detach = [&](Transfer& t) { Curl().multi_remove_handle(core->multi, t.Easy()); };
     for (;;) {
         std::vector<std::shared_ptr<RequestState>> fresh;
         {
@@ -272,8 +357,8 @@ void RunWorker(const std::shared_ptr<ClientCore>& core) {
                 t->Deliver();
                 continue;
             }
-            if (CURLMcode rc = curl_multi_add_handle(core->multi, t->Easy()); rc != CURLM_OK) {
-                Log::Error(std::string("HTTP transfer not started: ") + curl_multi_strerror(rc));
+            if (CURLMcode rc = Curl().multi_add_handle(core->multi, t->Easy()); rc != CURLM_OK) {
+                Log::Error(std::string("HTTP transfer not started: ") + Curl().multi_strerror(rc));
                 t->Complete(CURLE_FAILED_INIT);
                 t->Deliver();
                 continue;
@@ -287,9 +372,9 @@ void RunWorker(const std::shared_ptr<ClientCore>& core) {
         });
 
         int running = 0;
-        curl_multi_perform(core->multi, &running);
+        Curl().multi_perform(core->multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(core->multi, &left)) {
+        while (CURLMsg* msg = Curl().multi_info_read(core->multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const CURLcode result = msg->data.result;
@@ -301,7 +386,7 @@ void RunWorker(const std::shared_ptr<ClientCore>& core) {
             active.erase(it);
         }
         // Sleeps until a socket is ready, a libcurl timer is due, or Get/Cancel/stop wakes us.
-        curl_multi_poll(core->multi, nullptr, 0, 1000, nullptr);
+        Curl().multi_poll(core->multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& t : active) detach(*t);
 }
@@ -326,8 +411,14 @@ bool HttpRequest::IsCancelled() const { return state_ && state_->cancelled; }
 
 bool HttpRequest::IsDone() const { return !state_ || state_->done; }
 
+void HttpClient::LoadLibraryEarly() {
+    CurlLoader& loader = Loader();
+    std::lock_guard lock(loader.mutex);
+    if (loader.thread.joinable()) return;
+    loader.thread = std::thread([] { std::call_once(gCurlOnce, [] { LoadCurl(gCurl); }); });
+}
+
 HttpClient::HttpClient(HttpClientOptions options) {
-    EnsureCurlInitialised();
     core_ = std::make_shared<ClientCore>(options);
     worker_ = std::thread([core = core_] { RunWorker(core); });
 }

@@ -75,6 +75,9 @@ public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     explicit HttpClient(HttpClientOptions options = {});
+    // Starts loading the network library on a thread of its own, so the first client finds it
+    // loaded rather than loading it on its own thread; without this the first client loads it.
+    static void LoadLibraryEarly();
     // Cancels every request still running; returns without waiting for any of them to answer.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;

@@ -1,7 +1,6 @@
 #include "engine/render/renderer.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -128,7 +127,7 @@ bool Renderer::SavePng(const std::string& path) const {
         return false;
     }
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
+              detail::SavePng(shot, path.c_str());
     if (!ok) Log::Error("Screenshot to " + path + " failed: " + SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;

@@ -52,6 +52,7 @@ void TextCache::SetFontFile(std::string path) {
     Clear();
     for (auto& f : fonts_) TTF_CloseFont(f.font);
     fonts_.clear();
+    fontBytes_.clear();
     forcedFile_ = !path.empty();
     fontFile_ = std::move(path);
     opened_ = false;
@@ -88,7 +89,11 @@ bool TextCache::Available() {
 TTF_Font* TextCache::Font(int pixelSize, int outline) {
     for (const auto& f : fonts_)
         if (f.pixelSize == pixelSize && f.outline == outline) return f.font;
-    TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+    if (fontBytes_.empty()) ReadFontFile();
+    TTF_Font* font =
+        fontBytes_.empty()
+            ? TTF_OpenFont(fontFile_.c_str(), pixelSize)
+            : TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size())), 1, pixelSize);
     if (!font) {
         Log::Error("Font " + fontFile_ + " not opened; text is not drawn: " + TTF_GetError());
         failed_ = true;
@@ -98,6 +103,17 @@ TTF_Font* TextCache::Font(int pixelSize, int outline) {
     if (outline > 0) TTF_SetFontOutline(font, outline);
     fonts_.push_back({pixelSize, outline, font});
     return font;
+}
+
+void TextCache::ReadFontFile() {
+    SDL_RWops* file = SDL_RWFromFile(fontFile_.c_str(), "rb");
+    if (!file) return;
+    const Sint64 size = SDL_RWsize(file);
+    if (size > 0 && size <= kMaxFontBytes) {
+        fontBytes_.resize(static_cast<std::size_t>(size));
+        if (SDL_RWread(file, fontBytes_.data(), 1, fontBytes_.size()) != fontBytes_.size()) fontBytes_.clear();
+    }
+    SDL_RWclose(file);
 }
 
 const char* TextCache::Terminated(std::string_view text) {

@@ -61,7 +61,10 @@ private:
         int outline;
         TTF_Font* font;
     };
+    // A font file larger than this is no font the game ships or finds; it is left unread.
+    static constexpr long long kMaxFontBytes = 64ll << 20;
     TTF_Font* Font(int pixelSize, int outline);
+    void ReadFontFile();
     SDL_Texture* Render(TTF_Font* font, int wrapWidth, TextAlign align, int* w, int* h);
     const char* Terminated(std::string_view text);
     void EvictOne();
@@ -75,6 +78,8 @@ private:
     bool failed_ = false;
     bool ttfStarted_ = false;
     std::vector<FontSlot> fonts_;
+    // The font file read once: every size opens on these bytes rather than seeking the file anew.
+    std::vector<unsigned char> fontBytes_;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::string scratch_;
     std::uint64_t clock_ = 0;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
@@ -41,10 +42,50 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
     return std::unique_ptr<Texture>(new Texture(t, surface->w, surface->h, false));
 }
 
+namespace {
+
+struct ImageApi {
+    void* library = nullptr;
+    decltype(&::IMG_Load) load = nullptr;
+    decltype(&::IMG_SavePNG) savePng = nullptr;
+};
+
+const ImageApi& Images() {
+    static ImageApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        api.library = SDL_LoadObject("libSDL2_image-2.0.so.0");
+        if (!api.library) return;
+        api.load = reinterpret_cast<decltype(api.load)>(SDL_LoadFunction(api.library, "IMG_Load"));
+        api.savePng = reinterpret_cast<decltype(api.savePng)>(SDL_LoadFunction(api.library, "IMG_SavePNG"));
+    });
+    return api;
+}
+
+}  // namespace
+
+SDL_Surface* detail::LoadImage(const char* path) {
+    const ImageApi& images = Images();
+    if (!images.load) {
+        SDL_SetError("SDL_image could not be loaded");
+        return nullptr;
+    }
+    return images.load(path);
+}
+
+bool detail::SavePng(SDL_Surface* surface, const char* path) {
+    const ImageApi& images = Images();
+    if (!images.savePng) {
+        SDL_SetError("SDL_image could not be loaded");
+        return false;
+    }
+    return images.savePng(surface, path) == 0;
+}
+
 std::unique_ptr<Texture> Texture::Load(SDL_Renderer* renderer, const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = detail::LoadImage(path.c_str());
     if (!s) {
-        Log::Error("Image " + path + " not loaded: " + IMG_GetError());
+        Log::Error("Image " + path + " not loaded: " + SDL_GetError());
         return nullptr;
     }
     auto t = FromSurface(renderer, s);

@@ -42,6 +42,10 @@ namespace detail {
 // happens to sit at a freed texture's address. 0: a texture made elsewhere, never trusted.
 void MarkTextureChanged(SDL_Texture* texture);
 std::uint64_t TextureSerial(SDL_Texture* texture);
+// SDL_image's load and PNG save. The library, with the image codecs it brings, is loaded at the
+// first use rather than linked, so no start pays for it; SDL's error says why a call failed.
+SDL_Surface* LoadImage(const char* path);
+bool SavePng(SDL_Surface* surface, const char* path);
 }  // namespace detail
 
 }  // namespace engine

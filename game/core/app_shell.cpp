@@ -1,5 +1,7 @@
 #include "game/core/app_shell.hpp"
 
+#include <SDL.h>
+
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/clip_bank.hpp"
 #include "engine/audio/haptics.hpp"
@@ -45,6 +47,15 @@ bool ConnectServices(const ShellSetup& setup) {
         return false;
     }
     DataFolderLock() = std::move(locked.lock);
+    // Before the audio device starts opening on its thread: SDL's start of a subsystem is not
+    // made for two threads at once.
+    engine::Haptics::Instance().Open(!setup.headless);
+    // Headless runs never make a sound, even on a machine that has a sound card, and need no
+    // audio thread to say so. The window's device opens on a thread of its own, from here on
+    // while the database opens and the GL driver loads, once SDL's video is up on this one.
+    if (setup.headless) engine::AudioDevice::Instance().OpenSilent();
+    else if (SDL_WasInit(SDL_INIT_VIDEO)) engine::AudioDevice::Instance().OpenInBackground();
+    else engine::AudioDevice::Instance().Open();
 
     auto opened = engine::KeyValueStore::Open(setup.dataDir / "glasspin.db");
     if (!opened.store) {
@@ -78,15 +89,10 @@ bool ConnectServices(const ShellSetup& setup) {
     // In the window a shown ad waits for its close button; headless it closes by itself.
     engine::AdNetwork::Instance().SetInteractive(!setup.headless);
     engine::AppOpenAdService::Instance().SetInteractive(!setup.headless);
-    // Headless runs never make a sound, even on a machine that has a sound card, and need no
-    // audio thread to say so.
-    if (setup.headless) engine::AudioDevice::Instance().OpenSilent();
-    else engine::AudioDevice::Instance().Open();
     // Nothing is heard headless, so nothing is rendered; the window renders off the start-up
     // path and keeps the clips for the next run.
     if (setup.headless) engine::ClipBank::Instance().UseSilent();
     else engine::ClipBank::Instance().StartBackground(setup.dataDir / "audio_cache");
-    engine::Haptics::Instance().Open(!setup.headless);
     return true;
 }
 

@@ -1,15 +1,19 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_device.hpp"
+#include "engine/audio/clip_bank.hpp"
 #include "engine/audio/effects_group.hpp"
 #include "engine/audio/music_source.hpp"
 #include "engine/audio/sound_palette.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/headless_driver.hpp"
 #include "engine/core/log.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -218,6 +222,77 @@ TEST_F(AudioTest, WithoutAnyDeviceItLogsOneLineAndKeepsRecording) {
     for (const AudioEvent& e : Recorder().Events()) EXPECT_EQ(e.voice, -1);
     EXPECT_EQ(Last().kind, AudioEventKind::Stop);
     EXPECT_FALSE(effects.IsLooping());
+}
+
+TEST_F(AudioTest, OpenedInTheBackgroundTheFirstPlayWaitsForTheDevice) {
+    AudioDevice& device = AudioDevice::Instance();
+    device.OpenInBackground("dummy");
+    EXPECT_TRUE(device.IsOpen()) << "an open under way counts as open: no second open starts";
+    engine::EffectsGroup effects;
+    effects.PlayOneShot(ping, 1.0f);
+    EXPECT_GE(Last().voice, 0) << "played on a mixer channel, not dropped while the device was opening";
+    EXPECT_TRUE(device.HasDevice());
+    EXPECT_EQ(device.DriverName(), "dummy");
+    device.FinishOpening();
+    EXPECT_EQ(device.DriverName(), "dummy");
+}
+
+TEST_F(AudioTest, ABackgroundOpenWithoutAnyDeviceLogsOneLineOnTheCallingThread) {
+    std::vector<std::string> lines;
+    std::vector<std::thread::id> threads;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel level, const std::string& text) {
+        if (level < engine::LogLevel::Warning) return;
+        lines.push_back(text);
+        threads.push_back(std::this_thread::get_id());
+    });
+    AudioDevice& device = AudioDevice::Instance();
+    device.OpenInBackground("no_such_driver");
+    EXPECT_FALSE(device.HasDevice());
+    device.FinishOpening();
+    engine::Log::RemoveListener(listener);
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Audio"), std::string::npos);
+    EXPECT_EQ(threads[0], std::this_thread::get_id());
+    EXPECT_EQ(device.DriverName(), "none");
+    engine::EffectsGroup effects;
+    effects.PlayOneShot(ping, 1.0f);
+    EXPECT_EQ(Last().voice, -1);
+    EXPECT_TRUE(Last().audible) << "recorded as heard, though there is nowhere to play it";
+    // The driver override lasted only for that open.
+    const char* driverHint = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    EXPECT_TRUE(!driverHint || std::string(driverHint) != "no_such_driver");
+}
+
+TEST_F(AudioTest, ClosingWhileTheDeviceOpensWaitsForItAndLeavesItClosed) {
+    AudioDevice& device = AudioDevice::Instance();
+    device.OpenInBackground("dummy");
+    device.Close();
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_TRUE(device.Open("dummy"));
+    EXPECT_EQ(device.DriverName(), "dummy");
+}
+
+TEST_F(AudioTest, TheClipsKeepTheirSamplesOnlyWhileThereIsAnOutput) {
+    test_support::TempFolder cache{"glasspin_device_clips"};
+    engine::ClipBank& bank = engine::ClipBank::Instance();
+    bank.StartBackground(cache.path);
+    bank.WaitUntilReady();
+    const auto held = bank.Get("glass_ping");
+    ASSERT_EQ(held->samples, ping->samples);
+
+    AudioDevice::Instance().Open("no_such_driver");
+    EXPECT_TRUE(held->samples.empty()) << "a clip the game already holds is let go too";
+    EXPECT_FALSE(engine::ClipBank::IsStandIn(*held));
+    EXPECT_DOUBLE_EQ(held->Duration(), ping->Duration());
+    engine::EffectsGroup effects;
+    effects.PlayOneShot(held, 1.0f);
+    EXPECT_EQ(effects.ActiveOneShots(), 1) << "it lasts as long as before";
+
+    AudioDevice::Instance().Open("dummy");
+    bank.WaitUntilReady();
+    EXPECT_EQ(bank.Get("glass_ping")->samples, ping->samples) << "with an output the clips come back whole";
+    bank.Reset();
 }
 
 TEST(AudioRecorder, ALongSessionKeepsItsMostRecentEvents) {

@@ -67,6 +67,34 @@ TEST_F(ClipBankTest, TheCacheFileChangesWithTheRecipe) {
     EXPECT_NE(ClipBank::CacheFile(temp.path, recipe), before);
 }
 
+TEST_F(ClipBankTest, WithoutAnOutputClipsKeepTheirNameAndLengthButNotTheirSamples) {
+    ClipBank& bank = ClipBank::Instance();
+    bank.StartBackground(temp.path);
+    // Let go while the worker runs: the clips made before and those made after alike.
+    bank.KeepSamples(false);
+    bank.WaitUntilReady();
+    for (const engine::ClipRecipe& recipe : SoundPalette::Recipes()) {
+        const auto rendered = SoundPalette::Get(recipe.name);
+        const auto clip = bank.Get(recipe.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FALSE(ClipBank::IsStandIn(*clip)) << recipe.name << ": a clip let go is no stand-in";
+        EXPECT_TRUE(clip->samples.empty()) << recipe.name;
+        EXPECT_EQ(clip->Length(), rendered->samples.size()) << recipe.name;
+        EXPECT_DOUBLE_EQ(clip->Duration(), rendered->Duration()) << recipe.name;
+        EXPECT_EQ(clip->seamless, rendered->seamless) << recipe.name;
+        // The cache still gets the whole clip, for a run that has an output.
+        const auto cached = ClipBank::ReadCached(ClipBank::CacheFile(temp.path, recipe), recipe.name);
+        ASSERT_NE(cached, nullptr) << recipe.name;
+        EXPECT_EQ(cached->samples, rendered->samples) << recipe.name;
+    }
+
+    // An output after all: the clips come back whole, from the cache.
+    bank.KeepSamples(true);
+    bank.WaitUntilReady();
+    for (const engine::ClipRecipe& recipe : SoundPalette::Recipes())
+        EXPECT_EQ(bank.Get(recipe.name)->samples, SoundPalette::Get(recipe.name)->samples) << recipe.name;
+}
+
 TEST_F(ClipBankTest, SilentModeRendersNothing) {
     ClipBank& bank = ClipBank::Instance();
     bank.UseSilent();

@@ -252,3 +252,27 @@ TEST_F(HttpClientTest, DestroyingTheClientDoesNotWaitForASilentServer) {
 }
 
 }  // namespace
+
+// The game asks for the library at its start, on a thread of its own; the first client then
+// waits for that load instead of making its own.
+TEST(HttpClientLibrary, LoadedEarlyOnItsOwnThreadTheFirstClientFetches) {
+    setenv("no_proxy", "127.0.0.1", 1);
+    setenv("NO_PROXY", "127.0.0.1", 1);
+    HttpClient::LoadLibraryEarly();
+    HttpClient::LoadLibraryEarly();  // asked again: no second load
+    Engine engine;
+    HeadlessDriver driver{engine};
+    HttpClient client;
+    TestHttpServer server({Reply(200, {{"Date", kDate}}, "early")});
+    Outcome outcome;
+    client.Get(server.Url(), 2.0, Record(outcome));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            driver.Step(driver.StepSize());
+            return outcome.calls > 0;
+        },
+        5s));
+    EXPECT_TRUE(outcome.response.completed);
+    EXPECT_EQ(outcome.response.status, 200);
+    EXPECT_EQ(outcome.response.body, "early");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,6 +238,26 @@ TEST_F(Canvas, SoftShadowsFadeOutward) {
 
 // A landscape frame keeps a portrait playfield whole in its middle: drawing lands there, the
 // letterbox stays out of reach, and the background and the screenshot take the whole frame.
+// SDL_image is loaded at the first screenshot or image: a frame saved as PNG loads back as the
+// same picture, and a missing file fails with the reason.
+TEST_F(Canvas, AFrameSavedAsPngLoadsBackAsTheSamePicture) {
+    r->FillRect(Rect{20, 20, 60, 40}, kRed);
+    r->FillRect(Rect{120, 100, 40, 60}, kBlue);
+    const std::string file = (std::filesystem::temp_directory_path() / "glasspin_renderer_test.png").string();
+    ASSERT_TRUE(r->SavePng(file));
+    std::unique_ptr<Texture> loaded = r->LoadTexture(file);
+    std::filesystem::remove(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Width(), 200);
+    EXPECT_EQ(loaded->Height(), 200);
+    r->Clear(Color::Black());
+    r->DrawTexture(*loaded, Rect{0, 0, 200, 200});
+    EXPECT_EQ(Red(40, 30), 255);
+    EXPECT_EQ(Blue(140, 130), 255);
+    EXPECT_EQ(Red(100, 80) + Green(100, 80) + Blue(100, 80), 0);
+    EXPECT_EQ(r->LoadTexture(file), nullptr) << "the file is gone";
+}
+
 TEST(Playfield, ALandscapeFrameDrawsThePortraitPlayfieldCentredWithTheLetterboxAroundIt) {
     auto r = HeadlessRenderer::Create(960, 540);
     ASSERT_NE(r, nullptr);

@@ -194,3 +194,26 @@ TEST(TextWithoutFont, LogsOnceAndDrawsNothing) {
     // Layouts still get a size to work with.
     EXPECT_GT(r->MeasureText("Hello", s).x, 0);
 }
+
+// Every size and outline opens on the font's bytes read once, never on the file again: a file
+// that goes away after the first text leaves the other sizes drawing.
+TEST_F(TextCanvas, EverySizeOpensOnTheFontReadOnce) {
+    const std::string found = FontLocator::Find();
+    ASSERT_FALSE(found.empty());
+    const std::filesystem::path copy = std::filesystem::temp_directory_path() / "glasspin_text_test_font.ttf";
+    std::filesystem::copy_file(found, copy, std::filesystem::copy_options::overwrite_existing);
+    r->Text().SetFontFile(copy.string());
+    TextStyle small;
+    small.size = 18;
+    r->DrawText("Hi", Rect{0, 0, 400, 100}, small);
+    std::filesystem::remove(copy);
+
+    TextStyle large;
+    large.size = 48;
+    large.outline = 3;
+    r->DrawText("Hi", Rect{0, 100, 400, 200}, large);
+    const Ink top = InkOf(*r, Rect{0, 0, 400, 100}), bottom = InkOf(*r, Rect{0, 100, 400, 200});
+    EXPECT_GT(top.count, 0);
+    EXPECT_GT(bottom.count, top.count) << "the larger, outlined size drew too";
+    EXPECT_TRUE(r->HasFont());
+}
