@@ -138,6 +138,7 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o, const DoneTest& 
     auto last = Clock::now();
     bool running = true;
     bool paused = false;
+    bool firstShown = false;
     std::int64_t framesLeft = o.frames > 0 ? o.frames : -1;
     while (running && framesLeft != 0 && !done()) {
         SDL_Event ev;
@@ -165,6 +166,11 @@ int RunWindow(engine::Engine& e, const glasspin::AppOptions& o, const DoneTest& 
         e.Frame(dt);
         if (framesLeft > 0 && --framesLeft == 0 && !o.screenshot.empty()) renderer->SavePng(o.screenshot);
         renderer->Present();
+        // The start-up bench times the launch to this line.
+        if (!firstShown) {
+            firstShown = true;
+            engine::Log::Info("First frame shown");
+        }
         // Pace to the target frame rate; the present may already wait for vsync.
         if (e.targetFrameRate() > 0) {
             auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(

@@ -29,9 +29,22 @@ if command -v Xvfb >/dev/null; then
     Xvfb :97 -screen 0 1280x2000x24 >/dev/null 2>&1 &
     xvfb=$!
     sleep 0.5
+    # The game logs "First frame shown" (with the time of day to the millisecond) once its first
+    # frame is presented; the whole process also counts the way out.
+    : >"$scratch/shown"
     for i in $(seq "$runs"); do
-        DISPLAY=:97 ms "$game" --frames 1 --data-dir "$scratch/w$i"
-    done | median | xargs printf 'start to first frame, window (Xvfb, software GL): %s ms\n'
+        t0=$(date +%s%N)
+        launched=$(date -d "@${t0:0:10}.${t0:10}" +%H:%M:%S.%N)
+        DISPLAY=:97 "$game" --frames 1 --data-dir "$scratch/w$i" >"$scratch/wlog" 2>&1
+        t1=$(date +%s%N)
+        echo $(( (t1 - t0) / 1000000 ))
+        awk -v l="$launched" '
+            function ms(t,  a) { split(t, a, ":"); return ((a[1] * 60 + a[2]) * 60 + a[3]) * 1000 }
+            / First frame shown/ { d = ms($1) - ms(l); if (d < 0) d += 86400000; printf "%d\n", d; exit }
+        ' "$scratch/wlog" >>"$scratch/shown"
+    done | median | xargs printf 'start to exit, window (--frames 1, Xvfb, software GL): %s ms\n'
+    [[ -s $scratch/shown ]] && median <"$scratch/shown" |
+        xargs printf 'start to the first frame shown, window (Xvfb, software GL): %s ms\n'
     # Memory after the game has run a while: the loading scene, the first level and the clips.
     DISPLAY=:97 /usr/bin/time -f '%M' -o "$scratch/rss" "$game" --frames 900 --data-dir "$scratch/m" >/dev/null 2>&1
     awk '{printf "resident memory in the window after 900 frames: %.0f MB\n", $1 / 1024}' "$scratch/rss"
