@@ -33,6 +33,30 @@ void Label(benchmark::State& state, long allocations, long frames) {
     state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 
+// Every 30 frames the solver's next tap on a screw still on its plate is pressed, and released two
+// frames later. False when no tap is left.
+bool PlayTurn(BoardHarness& board, const glasspin::Solution& solution, std::size_t& next, int frame) {
+    if (frame % 30 == 2) engine::ScriptedInput::Release({0, 0});
+    if (frame % 30 != 0) return true;
+    while (next < solution.taps.size()) {
+        const glasspin::Screw* s = board.ScrewAt(solution.taps[next]);
+        if (s && !s->IsPulled()) break;
+        ++next;
+    }
+    if (next == solution.taps.size()) return false;
+    engine::ScriptedInput::Press(board.ScreenPointOf(board.ScrewAt(solution.taps[next])->transform().Position()));
+    return true;
+}
+
+// One board frame, its allocations counted.
+long CountedStep(BoardHarness& board) {
+    gAllocations = 0;
+    gCounting = true;
+    board.Step();
+    gCounting = false;
+    return gAllocations.load();
+}
+
 void BM_BoardFrameAtRest(benchmark::State& state) {
     if (BusiestLevel().screws == 0) {
         state.SkipWithError("no shipped level could be read");
@@ -42,11 +66,7 @@ void BM_BoardFrameAtRest(benchmark::State& state) {
     board.Settle();
     long allocations = 0, frames = 0;
     for (auto _ : state) {
-        gAllocations = 0;
-        gCounting = true;
-        board.Step();
-        gCounting = false;
-        allocations += gAllocations.load();
+        allocations += CountedStep(board);
         ++frames;
     }
     Label(state, allocations, frames);
@@ -64,34 +84,28 @@ void BM_BoardFrameInPlay(benchmark::State& state) {
     }
     auto board = std::make_unique<BoardHarness>(BoardOptions::Shipped(level.name));
     board->Settle();
-    const auto onPlate = [&](const std::string& id) {
-        const glasspin::Screw* s = board->ScrewAt(id);
-        return s && !s->IsPulled();
+    const auto restart = [&] {
+        state.PauseTiming();
+        board.reset();
+        board = std::make_unique<BoardHarness>(BoardOptions::Shipped(level.name));
+        board->Settle();
+        state.ResumeTiming();
     };
     std::size_t next = 0;
     int frame = 0;
     long allocations = 0, frames = 0;
     for (auto _ : state) {
-        if (++frame % 30 == 0) {
-            while (next < solution.taps.size() && !onPlate(solution.taps[next])) ++next;
-            if (next == solution.taps.size() || board->Result().kind != glasspin::GameScreen::Result::Kind::None) {
-                state.PauseTiming();
-                board.reset();
-                board = std::make_unique<BoardHarness>(BoardOptions::Shipped(level.name));
-                board->Settle();
-                next = 0;
-                state.ResumeTiming();
-            }
-            const glasspin::Screw* screw = board->ScrewAt(solution.taps[next]);
-            if (screw) engine::ScriptedInput::Press(board->ScreenPointOf(screw->transform().Position()));
-        } else if (frame % 30 == 2) {
-            engine::ScriptedInput::Release({0, 0});
+        ++frame;
+        if (frame % 30 == 0 && board->Result().kind != glasspin::GameScreen::Result::Kind::None) {
+            restart();
+            next = 0;
         }
-        gAllocations = 0;
-        gCounting = true;
-        board->Step();
-        gCounting = false;
-        allocations += gAllocations.load();
+        if (!PlayTurn(*board, solution, next, frame)) {
+            restart();
+            next = 0;
+            PlayTurn(*board, solution, next, frame);
+        }
+        allocations += CountedStep(*board);
         ++frames;
     }
     Label(state, allocations, frames);
@@ -135,28 +149,14 @@ void BM_BoardFrameInPlayEveryLevel(benchmark::State& state) {
             std::size_t next = 0;
             for (int frame = 1; frame < 120 * 120; ++frame) {
                 if (board->Result().kind != glasspin::GameScreen::Result::Kind::None) break;
-                if (frame % 30 == 0) {
-                    while (next < solution.taps.size()) {
-                        const glasspin::Screw* s = board->ScrewAt(solution.taps[next]);
-                        if (s && !s->IsPulled()) break;
-                        ++next;
-                    }
-                    if (next == solution.taps.size()) break;
-                    const glasspin::Screw* screw = board->ScrewAt(solution.taps[next]);
-                    engine::ScriptedInput::Press(board->ScreenPointOf(screw->transform().Position()));
-                } else if (frame % 30 == 2) {
-                    engine::ScriptedInput::Release({0, 0});
-                }
-                gAllocations = 0;
-                gCounting = true;
-                board->Step();
-                gCounting = false;
+                if (!PlayTurn(*board, solution, next, frame)) break;
+                const long counted = CountedStep(*board);
                 // The frame in which the level is decided (its result logged) is counted apart.
                 if (board->Result().kind != glasspin::GameScreen::Result::Kind::None) {
-                    endingAllocations += gAllocations.load();
+                    endingAllocations += counted;
                     break;
                 }
-                levelAllocations += gAllocations.load();
+                levelAllocations += counted;
                 ++frames;
             }
             allocations += levelAllocations;
