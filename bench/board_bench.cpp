@@ -33,21 +33,6 @@ void Label(benchmark::State& state, long allocations, long frames) {
     state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 
-// Every 30 frames the solver's next tap on a screw still on its plate is pressed, and released two
-// frames later. False when no tap is left.
-bool PlayTurn(BoardHarness& board, const glasspin::Solution& solution, std::size_t& next, int frame) {
-    if (frame % 30 == 2) engine::ScriptedInput::Release({0, 0});
-    if (frame % 30 != 0) return true;
-    while (next < solution.taps.size()) {
-        const glasspin::Screw* s = board.ScrewAt(solution.taps[next]);
-        if (s && !s->IsPulled()) break;
-        ++next;
-    }
-    if (next == solution.taps.size()) return false;
-    engine::ScriptedInput::Press(board.ScreenPointOf(board.ScrewAt(solution.taps[next])->transform().Position()));
-    return true;
-}
-
 // One board frame, its allocations counted.
 long CountedStep(BoardHarness& board) {
     gAllocations = 0;
@@ -100,10 +85,10 @@ void BM_BoardFrameInPlay(benchmark::State& state) {
             restart();
             next = 0;
         }
-        if (!PlayTurn(*board, solution, next, frame)) {
+        if (!glasspin::bench::PlayTurn(*board, solution, next, frame)) {
             restart();
             next = 0;
-            PlayTurn(*board, solution, next, frame);
+            glasspin::bench::PlayTurn(*board, solution, next, frame);
         }
         allocations += CountedStep(*board);
         ++frames;
@@ -149,7 +134,7 @@ void BM_BoardFrameInPlayEveryLevel(benchmark::State& state) {
             std::size_t next = 0;
             for (int frame = 1; frame < 120 * 120; ++frame) {
                 if (board->Result().kind != glasspin::GameScreen::Result::Kind::None) break;
-                if (!PlayTurn(*board, solution, next, frame)) break;
+                if (!glasspin::bench::PlayTurn(*board, solution, next, frame)) break;
                 const long counted = CountedStep(*board);
                 // The frame in which the level is decided (its result logged) is counted apart.
                 if (board->Result().kind != glasspin::GameScreen::Result::Kind::None) {

@@ -1,7 +1,10 @@
 #pragma once
 // The busiest shipped level (the most screws), which the board and window benches play: the
-// heaviest frame a player meets.
+// heaviest frame a player meets; and the solver's taps, played in turn.
+#include <cstddef>
 #include <string>
+
+#include "engine/input/scripted_input.hpp"
 
 #include "tests/harness/board_harness.hpp"
 #include "tools/level_checker/screw_solver.hpp"
@@ -32,6 +35,21 @@ inline const Busiest& BusiestLevel() {
         return best;
     }();
     return busiest;
+}
+
+// Every 30 frames the solver's next tap on a screw still on its plate is pressed, and released two
+// frames later. False when no tap is left.
+inline bool PlayTurn(harness::BoardHarness& board, const Solution& solution, std::size_t& next, int frame) {
+    if (frame % 30 == 2) engine::ScriptedInput::Release({0, 0});
+    if (frame % 30 != 0) return true;
+    while (next < solution.taps.size()) {
+        const Screw* s = board.ScrewAt(solution.taps[next]);
+        if (s && !s->IsPulled()) break;
+        ++next;
+    }
+    if (next == solution.taps.size()) return false;
+    engine::ScriptedInput::Press(board.ScreenPointOf(board.ScrewAt(solution.taps[next])->transform().Position()));
+    return true;
 }
 
 }  // namespace glasspin::bench

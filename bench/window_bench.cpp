@@ -20,6 +20,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/platform/ad_overlay.hpp"
 #include "engine/render/renderer.hpp"
@@ -124,10 +125,6 @@ void Run(benchmark::State& state, bool inPlay) {
         state.SkipWithError("no window (set DISPLAY, e.g. under Xvfb)");
         return;
     }
-    const auto onPlate = [&](const std::string& id) {
-        const glasspin::Screw* s = board->Board().ScrewAt(id);
-        return s && !s->IsPulled();
-    };
     // A few frames first, so the text and the frame cache are warm.
     for (int i = 0; i < 10; ++i) {
         board->Board().Step();
@@ -140,24 +137,25 @@ void Run(benchmark::State& state, bool inPlay) {
     }
     using Clock = std::chrono::steady_clock;
     std::size_t next = 0;
-    long frame = 0, frameAllocs = 0, presentAllocs = 0, tiles = 0, painted = 0;
+    int frame = 0;
+    long frameAllocs = 0, presentAllocs = 0, tiles = 0, painted = 0;
     double presentSeconds = 0;
     const double cpu0 = CpuSeconds();
+    const auto restart = [&] {
+        state.PauseTiming();
+        board.reset();
+        board = std::make_unique<WindowBoard>(width, height, cache);
+        next = 0;
+        state.ResumeTiming();
+    };
     for (auto _ : state) {
-        if (inPlay && ++frame % 30 == 0) {
-            while (next < solution.taps.size() && !onPlate(solution.taps[next])) ++next;
-            if (next == solution.taps.size() ||
-                board->Board().Result().kind != glasspin::GameScreen::Result::Kind::None) {
-                state.PauseTiming();
-                board.reset();
-                board = std::make_unique<WindowBoard>(width, height, cache);
-                next = 0;
-                state.ResumeTiming();
+        if (inPlay) {
+            ++frame;
+            if (frame % 30 == 0 && board->Board().Result().kind != glasspin::GameScreen::Result::Kind::None) restart();
+            if (!glasspin::bench::PlayTurn(board->Board(), solution, next, frame)) {
+                restart();
+                glasspin::bench::PlayTurn(board->Board(), solution, next, frame);
             }
-            if (const glasspin::Screw* screw = board->Board().ScrewAt(solution.taps[next]))
-                engine::ScriptedInput::Press(board->Board().ScreenPointOf(screw->transform().Position()));
-        } else if (inPlay && frame % 30 == 2) {
-            engine::ScriptedInput::Release({0, 0});
         }
         board->Pump();
         gAllocations = 0;
@@ -191,21 +189,14 @@ void Run(benchmark::State& state, bool inPlay) {
 void BM_WindowFrameAtRest(benchmark::State& state) { Run(state, false); }
 void BM_WindowFrameInPlay(benchmark::State& state) { Run(state, true); }
 
-// {width, height, frame cache}
-BENCHMARK(BM_WindowFrameAtRest)
-    ->Args({540, 960, 1})
-    ->Args({540, 960, 0})
-    ->Args({1080, 1920, 1})
-    ->Args({1080, 1920, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
-BENCHMARK(BM_WindowFrameInPlay)
-    ->Args({540, 960, 1})
-    ->Args({540, 960, 0})
-    ->Args({1080, 1920, 1})
-    ->Args({1080, 1920, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+// {width, height, frame cache}: both sizes, with the cache and without.
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (const auto& size : {std::pair{540, 960}, std::pair{1080, 1920}})
+        for (int cache : {1, 0}) b->Args({size.first, size.second, cache});
+    b->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}
+BENCHMARK(BM_WindowFrameAtRest)->Apply(Sizes);
+BENCHMARK(BM_WindowFrameInPlay)->Apply(Sizes);
 
 }  // namespace
 

@@ -642,21 +642,28 @@ bool Over(const engine::RectTransform* a, const engine::RectTransform* b) {
     return std::abs(d.x) < 1.5f && std::abs(d.y) < 1.5f;
 }
 
-glasspin::PopupBattlePassController* OpenScreen(GameHarness& game) {
-    if (!glasspin::OpenPassScreen()) return nullptr;
+// The pass's remote values and `record` stored for a level-20 player, then the game booted home
+// with the pass screen open and built; `screen` is null when it did not open.
+struct OnPassScreen {
+    std::unique_ptr<GameHarness> game;
+    glasspin::PopupBattlePassController* screen = nullptr;
+};
+
+OnPassScreen OpenScreen(const std::filesystem::path& data, const BattlePassSaveModel& record) {
+    WritePassRemote(data);
+    StoreRecord(data, PassPlayer(20), &record);
+    OnPassScreen on{std::make_unique<GameHarness>(Options(data))};
+    BootHome(*on.game);
+    if (!glasspin::OpenPassScreen()) return on;
     glasspin::PopupBattlePassController* screen = glasspin::PopupBattlePassController::Instance();
-    if (!screen || !game.RunUntil([&] { return screen->isInit; }, 120 * 3)) return nullptr;
-    return screen;
+    if (screen && on.game->RunUntil([&] { return screen->isInit; }, 120 * 3)) on.screen = screen;
+    return on;
 }
 
 TEST_F(BattlePassTest, TheMarkerRidesTheFillOfTheTierInProgressAndFliesWithTheFullTierAnimation) {
-    WritePassRemote(data.path);
     BattlePassSaveModel r = PassSeason(kStart);
     r.numbPoint = 1;  // a third of tier 0
-    StoreRecord(data.path, PassPlayer(20), &r);
-    GameHarness game(Options(data.path));
-    BootHome(game);
-    glasspin::PopupBattlePassController* screen = OpenScreen(game);
+    const auto [game, screen] = OpenScreen(data.path, r);
     ASSERT_NE(screen, nullptr);
     glasspin::BattlePassCellUI* row = screen->listBattlePassCell.at(0).Get();
     engine::RectTransform* marker = screen->airPlane.Get();
@@ -671,18 +678,18 @@ TEST_F(BattlePassTest, TheMarkerRidesTheFillOfTheTierInProgressAndFliesWithTheFu
     // The full-tier animation takes it back onto the row and fills the row in 1 s, the marker on
     // the fill's end all the way.
     row->AnimFullPass();
-    game.RunFrames(1);
+    game->RunFrames(1);
     EXPECT_EQ(marker->gameObject()->Parent(), row->gameObject());
     EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get()));
     float last = marker->AnchoredPosition().y;
     for (int frame = 0; frame < 120; frame += 10) {
-        game.RunFrames(10);
+        game->RunFrames(10);
         const float y = marker->AnchoredPosition().y;
         EXPECT_LE(y, last + 0.01f) << "it only flies down the track, frame " << frame;
         EXPECT_NEAR(y, -row->Progress() * height, 0.5f) << frame;
         last = y;
     }
-    game.RunFrames(10);
+    game->RunFrames(10);
     EXPECT_NEAR(marker->AnchoredPosition().y, -height, 0.5f);
     EXPECT_FLOAT_EQ(row->Progress(), 1.0f);
     EXPECT_TRUE(BattlePassManager::Instance()->CheckHasClaimFreePassID(0) == false)
@@ -690,13 +697,9 @@ TEST_F(BattlePassTest, TheMarkerRidesTheFillOfTheTierInProgressAndFliesWithTheFu
 }
 
 TEST_F(BattlePassTest, OnceEveryTierIsDoneTheLastRowCarriesTheMarkerAtItsEnd) {
-    WritePassRemote(data.path);
     BattlePassSaveModel r = PassSeason(kStart);
     r.passID = 3;
-    StoreRecord(data.path, PassPlayer(20), &r);
-    GameHarness game(Options(data.path));
-    BootHome(game);
-    glasspin::PopupBattlePassController* screen = OpenScreen(game);
+    const auto [game, screen] = OpenScreen(data.path, r);
     ASSERT_NE(screen, nullptr);
     glasspin::BattlePassCellUI* last = screen->listBattlePassCell.at(2).Get();
     engine::RectTransform* marker = screen->airPlane.Get();
@@ -712,14 +715,10 @@ TEST_F(BattlePassTest, OnceEveryTierIsDoneTheLastRowCarriesTheMarkerAtItsEnd) {
 }
 
 TEST_F(BattlePassTest, TheBuiltScreenKeepsTheMarkerUnderTheContentOverEveryRowAndScrollingWithIt) {
-    WritePassRemote(data.path);
     BattlePassSaveModel r = PassSeason(kStart);
     r.passID = 1;
     r.numbPoint = 2;
-    StoreRecord(data.path, PassPlayer(20), &r);
-    GameHarness game(Options(data.path));
-    BootHome(game);
-    glasspin::PopupBattlePassController* screen = OpenScreen(game);
+    const auto [game, screen] = OpenScreen(data.path, r);
     ASSERT_NE(screen, nullptr);
     glasspin::BattlePassCellUI* row = screen->listBattlePassCell.at(1).Get();
     engine::RectTransform* marker = screen->airPlane.Get();
@@ -729,34 +728,30 @@ TEST_F(BattlePassTest, TheBuiltScreenKeepsTheMarkerUnderTheContentOverEveryRowAn
     EXPECT_EQ(content->gameObject()->Children().back(), marker->gameObject()) << "drawn over every row";
     EXPECT_TRUE(marker->gameObject()->ActiveInHierarchy());
     EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get())) << "it stays where the row had put it";
-    Shot(game, "pass_marker" + Suffix());
+    Shot(*game, "pass_marker" + Suffix());
 
     // It moves with the list.
     engine::ScrollView* scroll = screen->shopScrollRect.Get();
     ASSERT_NE(scroll, nullptr);
     for (const float at : {0.0f, 0.5f, 1.0f}) {
         scroll->SetVerticalNormalizedPosition(at);
-        game.RunFrames(2);
+        game->RunFrames(2);
         EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get())) << at;
     }
 
     // A rebuild lends it to the row again, then puts it back under the content, in the same place.
     screen->ReloadData();
-    game.RunFrames(3);
+    game->RunFrames(3);
     EXPECT_EQ(marker->gameObject()->Parent(), row->gameObject());
-    ASSERT_TRUE(game.RunUntil([&] { return screen->isInit; }, 120 * 3));
+    ASSERT_TRUE(game->RunUntil([&] { return screen->isInit; }, 120 * 3));
     EXPECT_EQ(marker->gameObject()->Parent(), content->gameObject());
     EXPECT_TRUE(Over(marker, row->mileStoneProgress.Get()));
 }
 
 TEST_F(BattlePassTest, ARowRefreshEndsTheSlotsTweensAndLeavesTheClaimedMarkWhole) {
-    WritePassRemote(data.path);
     BattlePassSaveModel r = PassSeason(kStart);
     r.passID = 2;
-    StoreRecord(data.path, PassPlayer(20), &r);
-    GameHarness game(Options(data.path));
-    BootHome(game);
-    glasspin::PopupBattlePassController* screen = OpenScreen(game);
+    const auto [game, screen] = OpenScreen(data.path, r);
     ASSERT_NE(screen, nullptr);
     // Each frame of the claimed mark's show, a refresh cuts in: no tween is left on the slot or
     // its mark, and the mark stands whole.
@@ -775,7 +770,7 @@ TEST_F(BattlePassTest, ARowRefreshEndsTheSlotsTweensAndLeavesTheClaimedMarkWhole
         else slot->ClaimBonusItem();  // the show again on a claimed slot
         // A press on the slot under way as well.
         engine::Tween::Scale(slot->transform(), 0.9f, 0.5f);
-        game.RunFrames(cut);
+        game->RunFrames(cut);
         row->ReloadUI();
         EXPECT_FALSE(engine::Tween::IsTweening(slot->gameObject()));
         EXPECT_FALSE(engine::Tween::IsTweening(mark));
@@ -785,7 +780,7 @@ TEST_F(BattlePassTest, ARowRefreshEndsTheSlotsTweensAndLeavesTheClaimedMarkWhole
         EXPECT_NEAR(mark->transform().LocalScale().x, 1.0f, 1e-4f);
         EXPECT_NEAR(slot->transform().LocalScale().x, 0.9f, 1e-4f) << "ended where it was going, not half way";
         slot->transform().SetLocalScale({1, 1, 1});
-        game.RunFrames(30);
+        game->RunFrames(30);
         EXPECT_NEAR(mark->transform().LocalScale().x, 1.0f, 1e-4f) << "nothing left to move it afterwards";
     }
 
@@ -793,7 +788,7 @@ TEST_F(BattlePassTest, ARowRefreshEndsTheSlotsTweensAndLeavesTheClaimedMarkWhole
     glasspin::BonusItemUI* slot = screen->listBattlePassCell.at(0)->freeBonusItem.Get();
     engine::GameObject* mark = slot->hasClaimObj.Get();
     slot->ClaimBonusItem();
-    game.RunFrames(6);
+    game->RunFrames(6);
     slot->ClaimBonusItem();
     EXPECT_EQ(engine::Tween::Kill(mark), 1) << "one scale show on the mark";
     EXPECT_EQ(engine::Tween::Kill(mark->GetComponent<engine::CanvasGroup>()), 1) << "one fade on the mark";
